@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "window_ops.h"
+
+namespace kgh {
+
+inline constexpr int32_t kUnreadableValue = 100000000;
+inline constexpr int32_t kLastListedRow = 100000;
+inline constexpr int32_t kProgressStep = 1000000;
+inline constexpr std::string_view kPleaseWait = "Bitte warten";
+inline constexpr std::string_view kCancelled = "Abbruch";
+inline constexpr std::string_view kCapBlankRow = " ";
+inline constexpr std::string_view kCapRow = "Es sind max. 100000 Zeilen m\xC3\xB6glich";
+
+// Deep enough for any person clicking "OK" at event points, shallow enough that the nested
+// event handling cannot exhaust the stack.
+inline constexpr int kMaxNestedRuns = 100;
+
+enum class Enumerator { Fast, Plain };
+
+// One counting run behind "OK": reads the fields, enumerates every way of paying the amount,
+// lists, shows progress and honours a cancel request. Failures leave as ProgramError.
+void Button1Click(WindowOps &ops, WindowState &state, Enumerator enumerator = Enumerator::Fast);
+
+// A cancel request, looked at by the run at its next million ways.
+void AbbrechenClick(WindowState &state);
+
+} // namespace kgh

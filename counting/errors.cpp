@@ -1,0 +1,45 @@
+#include "errors.h"
+
+#include <new>
+
+namespace kgh {
+
+namespace {
+
+std::string conversionMessage(std::string_view text)
+{
+    constexpr std::string_view tail = "' is not a valid integer value";
+    std::string message;
+    message.reserve(text.size() + tail.size() + 1);
+    message += '\'';
+    message.append(text);
+    message.append(tail);
+    return message;
+}
+
+} // namespace
+
+ConversionError::ConversionError(std::string_view text) : ProgramError(conversionMessage(text)) {}
+
+std::string errorDisplayText(std::string_view message)
+{
+    std::string shown(message);
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > static_cast<unsigned char>('.'))
+        shown += '.';
+    return shown;
+}
+
+std::string messageOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc &) {
+        return "Out of memory";
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown failure";
+    }
+}
+
+} // namespace kgh

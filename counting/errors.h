@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kgh {
+
+// A failure that ends a handler and reaches the error display with its message.
+class ProgramError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The amount (or any field read without a fallback) is not a number.
+class ConversionError : public ProgramError {
+public:
+    explicit ConversionError(std::string_view text);
+};
+
+inline constexpr std::string_view kDivisionByZero = "Division by zero";
+inline constexpr std::string_view kIntegerOverflow = "Integer overflow";
+inline constexpr std::string_view kUnableToInsertLine = "Unable to insert a line";
+inline constexpr std::string_view kTooManyNestedRuns = "Too many counting runs inside each other";
+
+// What the error display shows for a failure's message: a period is appended when the
+// message is not empty and its last character's code is above that of ".".
+std::string errorDisplayText(std::string_view message);
+
+// The message of whatever a handler let escape, for the error display.
+std::string messageOf(std::exception_ptr failure);
+
+} // namespace kgh

@@ -1,0 +1,10 @@
+#include "info_text.h"
+
+namespace kgh {
+
+std::string infoText()
+{
+    return "Kleingeldhof 1.0\rWeb: " + std::string(kMakerWeb) + "\rE-Mail: " + std::string(kMakerEmail);
+}
+
+} // namespace kgh

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "window_ops.h"
+
+namespace kgh {
+
+inline constexpr int kClosedWidth = 208;
+inline constexpr int kOpenWidth = 427;
+
+void OpenList(WindowState &state, PanelOps &panel);
+void CloseList(WindowState &state, PanelOps &panel);
+// The starting state of the creation event: listing off and the panel closed.
+void FormCreate(WindowState &state, PanelOps &panel);
+void CheckBox1Click(bool checked, WindowState &state, PanelOps &panel);
+
+} // namespace kgh

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kgh {
+
+inline constexpr int kSlotCount = 12;
+
+// The edit fields the run reads: the twelve denomination fields and the amount.
+enum class Edit { E1 = 1, E2, E3, E4, E5, E6, E7, E8, E9, E10, E11, E12, EB };
+
+inline Edit denominationField(int slot) { return static_cast<Edit>(slot); }
+
+// The window-wide state shared by the handlers; it outlives every run.
+struct WindowState {
+    std::array<int32_t, kSlotCount> V{}; // V[0] holds V1
+    bool ListMode = false;
+    int32_t StopFlag = 0;
+    int runsInProgress = 0;
+
+    int32_t value(int slot) const { return V[static_cast<size_t>(slot - 1)]; }
+};
+
+// What a counting run needs of the window. The window plays it for real, the headless
+// driver from a script.
+class WindowOps {
+public:
+    virtual ~WindowOps() = default;
+
+    virtual void clearList() = 0;
+    // Throws ProgramError(kUnableToInsertLine) when the list cannot take the row.
+    virtual void appendRow(std::string_view row) = 0;
+    virtual std::string editText(Edit field) = 0;
+    virtual void setEAText(std::string_view text) = 0;
+    virtual void setLabel4Text(std::string_view text) = 0;
+    virtual bool listChecked() = 0;
+    // Whether an event point reached now would let events through; the window lets them
+    // through only every few milliseconds so that a fast run does not live in the event loop.
+    virtual bool eventsDue() = 0;
+    // Lets all pending window events through; handlers may run here, a nested run included.
+    virtual void letEventsThrough() = 0;
+    // A millisecond clock that wraps around after 2^32 ms.
+    virtual uint32_t clockMs() = 0;
+};
+
+// What the list panel's switching needs of the window.
+class PanelOps {
+public:
+    virtual ~PanelOps() = default;
+    virtual void setFormWidth(int outerWidth) = 0;
+    virtual void setListVisible(bool visible) = 0;
+};
+
+} // namespace kgh

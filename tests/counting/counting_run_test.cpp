@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "counting_run.h"
+#include "script_runner.h"
+
+namespace {
+
+using kgh::testing::linesOf;
+using kgh::testing::runScript;
+
+// Fields that make every slot but the first two unusable for amounts below 10^8.
+const std::string kOnlyTwoOnes = "E1 1\nE2 1\nE3 -\nE4 -\nE5 -\nE6 -\nE7 -\nE8 -\nE9 -\nE10 -\nE11 -\nE12 -\n";
+
+std::string resultOf(const std::string &script)
+{
+    const auto ea = linesOf(runScript(script), "EA");
+    return ea.empty() ? std::string("(none)") : ea.back();
+}
+
+// The textbook table of ways for positive values, independent of the enumeration.
+uint64_t waysByTable(const std::vector<int> &values, int amount)
+{
+    std::vector<uint64_t> ways(static_cast<size_t>(amount) + 1, 0);
+    ways[0] = 1;
+    for (int v : values)
+        for (int r = v; r <= amount; ++r)
+            ways[static_cast<size_t>(r)] += ways[static_cast<size_t>(r - v)];
+    return ways[static_cast<size_t>(amount)];
+}
+
+TEST(CountingRun, CountsTheWaysOfStartingValues)
+{
+    const std::map<std::string, std::string> table = {
+        {"1", "1"}, {"2", "2"}, {"5", "4"}, {"10", "11"}, {"0", "1"}, {"-1", "1"}, {"-2", "0"},
+        {"-5000", "0"}, {"100", "4563"}, {"-2147483648", "0"}, {"$FFFFFFFF", "1"},
+    };
+    for (const auto &[amount, ways] : table) {
+        SCOPED_TRACE("amount " + amount);
+        EXPECT_EQ(resultOf("EB " + amount + "\nok\n"), ways);
+    }
+}
+
+TEST(CountingRun, AgreesWithTheTextbookTableForPositiveValues)
+{
+    const std::vector<std::vector<int>> valueSets = {
+        {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000},
+        {3, 7, 7, 11, 2, 9, 40, 13, 6, 25, 8, 19},
+        {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24},
+    };
+    for (const auto &values : valueSets) {
+        std::string fields;
+        for (size_t i = 0; i < values.size(); ++i)
+            fields += "E" + std::to_string(i + 1) + " " + std::to_string(values[i]) + "\n";
+        for (int amount : {0, 1, 7, 23, 64, 99, 121}) {
+            SCOPED_TRACE(fields + "amount " + std::to_string(amount));
+            EXPECT_EQ(resultOf(fields + "EB " + std::to_string(amount) + "\nok\n"),
+                      std::to_string(waysByTable(values, amount)));
+        }
+    }
+}
+
+TEST(CountingRun, ReportsFailuresAndKeepsWhatWasShown)
+{
+    struct Case {
+        std::string name;
+        std::string script;
+        std::vector<std::string> tail; // the last lines before "end"
+    };
+    const Case table[] = {
+        {"unreadable E1 takes 100000000", "E1\nEB 5\nok\ndump\n",
+         {"Label4 0 ms", "EA 1", "ListMode 0", "StopFlag 0", "checked 0", "rows 0",
+          "V 100000000 2 5 10 20 50 100 200 500 1000 2000 5000"}},
+        {"zero slot 12 fails at the first division", "E12 0\nok\n",
+         {"EA ", "Label4 ", "events 1", "error Division by zero."}},
+        {"zero slot 1 fails at the remainder test", "E1 0\nok\n", {"events 1", "error Division by zero."}},
+        {"amount not a number keeps EA and Label4", "EB 3\nok\nEB abc\nok\n",
+         {"Label4 0 ms", "EA 2", "clear", "error 'abc' is not a valid integer value."}},
+        {"empty amount", "EB\nok\n", {"clear", "error '' is not a valid integer value."}},
+        {"quotient of -2^31 by -1", "E12 -1\nEB -2147483648\nok\n", {"events 1", "error Integer overflow."}},
+        {"remainder test of -2^31 by -1",
+         "E1 -1\nE2 -2000000000\nE3 -2000000000\nE4 -2000000000\nE5 -2000000000\nE6 -2000000000\n"
+         "E7 -2000000000\nE8 -2000000000\nE9 -2000000000\nE10 -2000000000\nE11 -2000000000\n"
+         "E12 -2000000000\nEB -2147483648\nok\n",
+         {"events 1", "error Integer overflow."}},
+    };
+    for (const auto &c : table) {
+        SCOPED_TRACE(c.name);
+        auto output = runScript(c.script);
+        ASSERT_EQ(output.back(), "end");
+        output.pop_back();
+        ASSERT_GE(output.size(), c.tail.size());
+        const std::vector<std::string> tail(output.end() - static_cast<long>(c.tail.size()), output.end());
+        EXPECT_EQ(tail, c.tail);
+    }
+}
+
+TEST(CountingRun, ListsUpToTheCapAndThenStopsListing)
+{
+    const auto capped = runScript("check\n" + kOnlyTwoOnes + "EB 99999\nok\ndump\n");
+    const auto rows = linesOf(capped, "row");
+    ASSERT_EQ(rows.size(), 100002u);
+    EXPECT_EQ(rows[0], "1: 99999x1 ");
+    EXPECT_EQ(rows[99999], "100000: 99999x1 ");
+    EXPECT_EQ(rows[100000], " ");
+    EXPECT_EQ(rows[100001], "Es sind max. 100000 Zeilen m\xC3\xB6glich");
+    EXPECT_EQ(linesOf(capped, "ListMode"), std::vector<std::string>{"0"});
+    EXPECT_EQ(linesOf(capped, "EA").back(), "100000");
+
+    const auto below = runScript("check\n" + kOnlyTwoOnes + "EB 99998\nok\ndump\n");
+    EXPECT_EQ(linesOf(below, "row").size(), 99999u);
+    EXPECT_EQ(linesOf(below, "ListMode"), std::vector<std::string>{"1"});
+
+    // With the box still checked, the next run lists nothing but still says it is busy.
+    const auto next = runScript("check\n" + kOnlyTwoOnes + "EB 99999\nok\nEB 5\nok\ndump\n");
+    const std::vector<std::string> expected = {
+        "clear", "EA Bitte warten", "Label4 ", "events 10002", "Label4 0 ms", "EA 6", "ListMode 0", "StopFlag 0",
+        "checked 1", "rows 0",
+        "V 1 1 100000000 100000000 100000000 100000000 100000000 100000000 100000000 100000000 100000000 100000000",
+        "end"};
+    EXPECT_EQ(std::vector<std::string>(next.end() - static_cast<long>(expected.size()), next.end()), expected);
+}
+
+TEST(CountingRun, ShowsProgressEveryMillionAndStopsOnlyThere)
+{
+    const auto complete = runScript(kOnlyTwoOnes + "EB 2500000\nok\n");
+    EXPECT_EQ(linesOf(complete, "EA"), (std::vector<std::string>{"", "1000000", "2000000", "2500001"}));
+    EXPECT_EQ(linesOf(complete, "events"), (std::vector<std::string>{"1", "2", "3"}));
+
+    const auto cancelled = runScript(kOnlyTwoOnes + "EB 2500000\n@1 esc\nok\n");
+    EXPECT_EQ(linesOf(cancelled, "EA"), (std::vector<std::string>{"", "Abbruch"}));
+    EXPECT_EQ(linesOf(cancelled, "Label4"), std::vector<std::string>{""});
+
+    // A request placed while idle is cleared by the next run; one that finds no further
+    // million does not stop the run.
+    EXPECT_EQ(resultOf(kOnlyTwoOnes + "EB 2500000\nesc\nok\n"), "2500001");
+    EXPECT_EQ(resultOf(kOnlyTwoOnes + "EB 999998\n@1 esc\nok\n"), "999999");
+}
+
+TEST(CountingRun, NestedRunUsesTheFieldsAnewAndTheOuterRunGoesOnWithTheirValues)
+{
+    const auto output = runScript("check\n" + kOnlyTwoOnes + "EB 12\n@2 E2 2\n@2 EB 0\n@2 ok\nok\n");
+    const std::vector<std::string> expected = {
+        "events 2", "clear", "EA Bitte warten", "Label4 ", "events 3", "row 1: ", "Label4 0 ms", "EA 1",
+        "row 11: -8x1 10x2 ", "row 12: -10x1 11x2 ", "row 13: -12x1 12x2 ", "Label4 0 ms", "EA 13", "end"};
+    ASSERT_GE(output.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(output.end() - static_cast<long>(expected.size()), output.end()), expected);
+    EXPECT_EQ(linesOf(output, "row")[9], "10: 3x1 9x1 ");
+}
+
+TEST(CountingRun, CancelInANestedRunAlsoCancelsTheOuterRun)
+{
+    const auto output = runScript(kOnlyTwoOnes + "EB 2500000\n@2 ok\n@3 esc\nok\n");
+    EXPECT_EQ(linesOf(output, "EA"), (std::vector<std::string>{"", "", "Abbruch", "Abbruch"}));
+}
+
+TEST(CountingRun, ListingSwitchedOnAtAProgressPointNumbersRowsFromOne)
+{
+    const auto output = runScript(kOnlyTwoOnes + "EB 1000003\n@2 check\nok\n");
+    EXPECT_EQ(linesOf(output, "row"),
+              (std::vector<std::string>{"1: 3x1 1000000x1 ", "2: 2x1 1000001x1 ", "3: 1x1 1000002x1 ",
+                                        "4: 1000003x1 "}));
+}
+
+TEST(CountingRun, RefusesRunsNestedBeyondTheBound)
+{
+    std::string script;
+    for (int i = 0; i < kgh::kMaxNestedRuns; ++i)
+        script += "@1 ok\n";
+    script += "EB 1\nok\n";
+    const auto output = runScript(script);
+    EXPECT_EQ(linesOf(output, "error"), std::vector<std::string>{"Too many counting runs inside each other."});
+    EXPECT_EQ(linesOf(output, "Label4").size(), 2u * kgh::kMaxNestedRuns);
+}
+
+// A window whose clock is set by the test.
+class ClockedWindow final : public kgh::WindowOps {
+public:
+    std::vector<uint32_t> readings;
+    std::string label4;
+
+    void clearList() override {}
+    void appendRow(std::string_view) override {}
+    std::string editText(kgh::Edit field) override { return field == kgh::Edit::EB ? "0" : "1"; }
+    void setEAText(std::string_view) override {}
+    void setLabel4Text(std::string_view text) override { label4 = text; }
+    bool listChecked() override { return false; }
+    bool eventsDue() override { return true; }
+    void letEventsThrough() override {}
+    uint32_t clockMs() override
+    {
+        const uint32_t now = readings.front();
+        readings.erase(readings.begin());
+        return now;
+    }
+};
+
+TEST(CountingRun, ElapsedTimeWrapsAroundIn32Bits)
+{
+    const std::pair<std::vector<uint32_t>, std::string> table[] = {
+        {{1000, 1250}, "250 ms"},
+        {{0xFFFFFFF0u, 0x10u}, "32 ms"},
+        {{0, 0x80000000u}, "-2147483648 ms"},
+        {{5, 4}, "-1 ms"},
+    };
+    for (const auto &[readings, shown] : table) {
+        SCOPED_TRACE(shown);
+        ClockedWindow window;
+        window.readings = readings;
+        kgh::WindowState state;
+        kgh::Button1Click(window, state);
+        EXPECT_EQ(window.label4, shown);
+    }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script.h"
+#include "script_runner.h"
+
+namespace {
+
+using kgh::testing::linesOf;
+using kgh::testing::runScript;
+
+TEST(DriverScript, RejectsLinesThatAreNotCommands)
+{
+    const std::string table[] = {"OK", "ok now", "E0 5", "E13 5", "E01 5", "EBX 5", "@ ok", "@x ok", "@1", "@1 @1 ok",
+                                 "@-1 ok", "e1 5", "E1\t5", " ok", "dump 1"};
+    for (const auto &line : table) {
+        SCOPED_TRACE(line);
+        std::istringstream in("ok\n" + line + "\n");
+        EXPECT_THROW(kgh::headless::readScript(in), kgh::headless::ScriptError);
+    }
+}
+
+TEST(DriverScript, FieldTextIsEverythingAfterTheFirstBlank)
+{
+    const std::pair<std::string, std::string> table[] = {
+        {"EB  7", "' 7'"}, {"EB 7 ", "'7 '"}, {"EB", "''"}, {"EB ", "''"}, {"EB \tx", "'\tx'"}, {"EB a b\r", "'a b'"},
+    };
+    for (const auto &[line, quoted] : table) {
+        SCOPED_TRACE(line);
+        std::istringstream in(line + "\n");
+        const auto script = kgh::headless::readScript(in);
+        ASSERT_EQ(script.size(), 1u);
+        EXPECT_EQ("'" + script[0].command.text + "'", quoted);
+    }
+}
+
+TEST(DriverScript, SkipsCommentsAndEmptyLines)
+{
+    std::istringstream in("# a comment\n\n\r\nok\n#ok\n");
+    EXPECT_EQ(kgh::headless::readScript(in).size(), 1u);
+}
+
+TEST(Driver, CloseAtTheTopLevelEndsAtOnce)
+{
+    EXPECT_EQ(runScript("close\nok\ndump\n"), (std::vector<std::string>{"width 208", "list hidden", "end"}));
+}
+
+TEST(Driver, CloseDuringARunEndsWhenTheOutermostRunReturns)
+{
+    const auto output = runScript("EB 3\n@1 close\n@1 ok\n@2 dump\nok\ndump\nok\n");
+    const std::vector<std::string> expected = {
+        "width 208", "list hidden", "clear", "EA ", "Label4 ", "events 1", "clear", "EA ", "Label4 ", "events 2",
+        "ListMode 0", "StopFlag 0", "checked 0", "rows 0", "V 1 2 5 10 20 50 100 200 500 1000 2000 5000",
+        "Label4 0 ms", "EA 2", "Label4 0 ms", "EA 2", "end"};
+    EXPECT_EQ(output, expected);
+}
+
+TEST(Driver, InfoPrintsTheThreeLines)
+{
+    const auto info = linesOf(runScript("info\n"), "info");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_TRUE(info[0].starts_with("Kleingeldhof 1.0\\rWeb: ")) << info[0];
+    EXPECT_NE(info[0].find("\\rE-Mail: "), std::string::npos) << info[0];
+}
+
+TEST(Driver, QuietPrintsOnlyErrorsAndEachTopLevelResult)
+{
+    kgh::headless::Options quiet;
+    quiet.quiet = true;
+    const auto output = runScript("check\nEB 5\nok\n@1 EB x\n@1 ok\nEB 2\nok\nE12 0\nEB 3\nok\ninfo\ndump\n", quiet);
+    const std::vector<std::string> expected = {
+        "EA 4", "Label4 0 ms", "rows 4",
+        "error 'x' is not a valid integer value.", "EA 2", "Label4 0 ms", "rows 2",
+        "error Division by zero.", "EA Bitte warten", "Label4 ", "rows 0", "end"};
+    EXPECT_EQ(output, expected);
+}
+
+TEST(Driver, GateLetsOnlyTheStartPointThroughWithinItsTime)
+{
+    kgh::headless::Options gated;
+    gated.gateMs = 60000;
+    const auto output = runScript("check\nEB 100\nok\n", gated);
+    EXPECT_EQ(linesOf(output, "events"), std::vector<std::string>{"1"});
+    EXPECT_EQ(linesOf(output, "row").size(), 4563u);
+}
+
+TEST(Driver, RejectsBadOptionsAndScripts)
+{
+    const std::string table[] = {"--clock sometimes", "--gate-ms -1", "--gate-ms", "--loud"};
+    for (const auto &options : table) {
+        SCOPED_TRACE(options);
+        const std::string command = std::string(DRIVER_PATH) + " " + options + " </dev/null >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 2 << 8);
+    }
+    const std::string badScript = "printf 'ok\\nfly\\n' | " + std::string(DRIVER_PATH) + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(badScript.c_str()), 2 << 8);
+}
+
+} // namespace

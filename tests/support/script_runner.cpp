@@ -1,0 +1,47 @@
+#include "script_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "script.h"
+
+namespace kgh::testing {
+
+std::vector<std::string> runScript(std::string_view script, const headless::Options &options)
+{
+    std::istringstream in{std::string(script)};
+    const auto lines = headless::readScript(in);
+
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&buffer, &size);
+    if (out == nullptr)
+        throw std::runtime_error("open_memstream failed");
+    {
+        headless::HeadlessWindow window(options, out);
+        window.run(lines);
+    }
+    std::fclose(out);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+
+    std::vector<std::string> output;
+    std::istringstream printed{std::string(buffer, size)};
+    for (std::string line; std::getline(printed, line);)
+        output.push_back(line);
+    return output;
+}
+
+std::vector<std::string> linesOf(const std::vector<std::string> &output, std::string_view kind)
+{
+    std::vector<std::string> found;
+    const std::string prefix = std::string(kind) + ' ';
+    for (const auto &line : output)
+        if (line.starts_with(prefix))
+            found.push_back(line.substr(prefix.size()));
+    return found;
+}
+
+} // namespace kgh::testing

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "headless_window.h"
+
+namespace kgh::testing {
+
+// Runs a driver script (lines separated by '\n') and returns the lines it prints.
+std::vector<std::string> runScript(std::string_view script, const headless::Options &options = {});
+
+// The lines of output that start with the given kind and a blank, without that prefix.
+std::vector<std::string> linesOf(const std::vector<std::string> &output, std::string_view kind);
+
+} // namespace kgh::testing

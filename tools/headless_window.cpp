@@ -1,0 +1,218 @@
+#include "headless_window.h"
+
+#include "errors.h"
+#include "info_text.h"
+#include "list_panel.h"
+#include "starting_texts.h"
+
+namespace kgh::headless {
+namespace {
+
+size_t fieldIndex(Edit field)
+{
+    return static_cast<size_t>(field) - 1;
+}
+
+std::string escapeCarriageReturns(std::string_view text)
+{
+    std::string escaped;
+    for (char ch : text) {
+        if (ch == '\r')
+            escaped += "\\r";
+        else
+            escaped += ch;
+    }
+    return escaped;
+}
+
+} // namespace
+
+HeadlessWindow::HeadlessWindow(const Options &options, std::FILE *out)
+    : options_(options), out_(out), lastHandled_(std::chrono::steady_clock::now())
+{
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        fields_[fieldIndex(denominationField(slot))] = kStartingValueTexts[static_cast<size_t>(slot - 1)];
+    fields_[fieldIndex(Edit::EB)] = kStartingAmountText;
+    FormCreate(state_, *this);
+}
+
+void HeadlessWindow::run(const std::vector<ScriptLine> &script)
+{
+    for (const ScriptLine &line : script) {
+        if (programEnded())
+            break;
+        if (line.waitForEvents)
+            waiting_.push_back({*line.waitForEvents, line.command});
+        else
+            execute(line.command);
+    }
+    print("end");
+}
+
+bool HeadlessWindow::programEnded() const
+{
+    return closeRequested_ && state_.runsInProgress == 0;
+}
+
+void HeadlessWindow::execute(const Command &command)
+{
+    switch (command.action) {
+    case Action::SetField:
+        fields_[fieldIndex(command.field)] = command.text;
+        break;
+    case Action::Ok:
+        clickOk();
+        break;
+    case Action::Esc:
+        AbbrechenClick(state_);
+        break;
+    case Action::Check:
+        checked_ = !checked_;
+        CheckBox1Click(checked_, state_, *this);
+        break;
+    case Action::Info:
+        printEffect("info", escapeCarriageReturns(infoText()));
+        break;
+    case Action::Close:
+        closeRequested_ = true;
+        break;
+    case Action::Dump:
+        dump();
+        break;
+    }
+}
+
+void HeadlessWindow::clickOk()
+{
+    const bool topLevel = state_.runsInProgress == 0;
+    try {
+        Button1Click(*this, state_, options_.enumerator);
+    } catch (...) {
+        print("error", errorDisplayText(messageOf(std::current_exception())));
+    }
+    if (topLevel && options_.quiet) {
+        print("EA", eaText_);
+        print("Label4", label4Text_);
+        print("rows", std::to_string(rows_));
+    }
+}
+
+void HeadlessWindow::dump()
+{
+    printEffect("ListMode", state_.ListMode ? "1" : "0");
+    printEffect("StopFlag", std::to_string(state_.StopFlag));
+    printEffect("checked", checked_ ? "1" : "0");
+    printEffect("rows", std::to_string(rows_));
+    std::string values;
+    for (int32_t v : state_.V) {
+        if (!values.empty())
+            values += ' ';
+        values += std::to_string(v);
+    }
+    printEffect("V", values);
+}
+
+void HeadlessWindow::print(std::string_view kind, std::string_view text)
+{
+    line_.assign(kind);
+    line_ += ' ';
+    line_ += text;
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
+
+void HeadlessWindow::print(std::string_view kind)
+{
+    line_.assign(kind);
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), out_);
+}
+
+void HeadlessWindow::printEffect(std::string_view kind, std::string_view text)
+{
+    if (!options_.quiet)
+        print(kind, text);
+}
+
+void HeadlessWindow::printEffect(std::string_view kind)
+{
+    if (!options_.quiet)
+        print(kind);
+}
+
+void HeadlessWindow::clearList()
+{
+    rows_ = 0;
+    printEffect("clear");
+}
+
+void HeadlessWindow::appendRow(std::string_view row)
+{
+    ++rows_;
+    printEffect("row", row);
+}
+
+std::string HeadlessWindow::editText(Edit field)
+{
+    return fields_[fieldIndex(field)];
+}
+
+void HeadlessWindow::setEAText(std::string_view text)
+{
+    eaText_.assign(text);
+    printEffect("EA", text);
+}
+
+void HeadlessWindow::setLabel4Text(std::string_view text)
+{
+    label4Text_.assign(text);
+    printEffect("Label4", text);
+}
+
+bool HeadlessWindow::listChecked()
+{
+    return checked_;
+}
+
+bool HeadlessWindow::eventsDue()
+{
+    return options_.gateMs <= 0 ||
+           std::chrono::steady_clock::now() - lastHandled_ >= std::chrono::milliseconds(options_.gateMs);
+}
+
+void HeadlessWindow::letEventsThrough()
+{
+    lastHandled_ = std::chrono::steady_clock::now();
+    ++handledEvents_;
+    printEffect("events", std::to_string(handledEvents_));
+    for (;;) {
+        auto due = waiting_.begin();
+        while (due != waiting_.end() && due->events > handledEvents_)
+            ++due;
+        if (due == waiting_.end())
+            break;
+        const Command command = due->command;
+        waiting_.erase(due);
+        execute(command);
+    }
+}
+
+uint32_t HeadlessWindow::clockMs()
+{
+    if (!options_.realClock)
+        return 0;
+    const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+}
+
+void HeadlessWindow::setFormWidth(int outerWidth)
+{
+    printEffect("width", std::to_string(outerWidth));
+}
+
+void HeadlessWindow::setListVisible(bool visible)
+{
+    printEffect(visible ? "list shown" : "list hidden");
+}
+
+} // namespace kgh::headless

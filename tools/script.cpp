@@ -1,0 +1,88 @@
+#include "script.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+namespace kgh::headless {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Action>, 6> kPlainCommands{{
+    {"ok", Action::Ok},
+    {"esc", Action::Esc},
+    {"check", Action::Check},
+    {"info", Action::Info},
+    {"close", Action::Close},
+    {"dump", Action::Dump},
+}};
+
+std::optional<Edit> fieldNamed(std::string_view name)
+{
+    if (name == "EB")
+        return Edit::EB;
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'E' || name[1] == '0')
+        return std::nullopt;
+    int slot = 0;
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), slot);
+    if (error != std::errc() || end != name.data() + name.size() || slot < 1 || slot > kSlotCount)
+        return std::nullopt;
+    return denominationField(slot);
+}
+
+std::optional<Command> parseCommand(std::string_view line)
+{
+    const auto space = line.find(' ');
+    const std::string_view word = line.substr(0, space);
+    if (const auto field = fieldNamed(word)) {
+        const std::string_view text = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        return Command{Action::SetField, *field, std::string(text)};
+    }
+    for (const auto &[name, action] : kPlainCommands)
+        if (line == name)
+            return Command{action, Edit::EB, {}};
+    return std::nullopt;
+}
+
+std::optional<ScriptLine> parseLine(std::string_view line)
+{
+    if (!line.starts_with('@')) {
+        const auto command = parseCommand(line);
+        if (!command)
+            return std::nullopt;
+        return ScriptLine{std::nullopt, *command};
+    }
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos)
+        return std::nullopt;
+    uint64_t events = 0;
+    const char *digitsEnd = line.data() + space;
+    const auto [end, error] = std::from_chars(line.data() + 1, digitsEnd, events);
+    if (error != std::errc() || end != digitsEnd || space == 1)
+        return std::nullopt;
+    const auto command = parseCommand(line.substr(space + 1));
+    if (!command)
+        return std::nullopt;
+    return ScriptLine{events, *command};
+}
+
+} // namespace
+
+std::vector<ScriptLine> readScript(std::istream &in)
+{
+    std::vector<ScriptLine> script;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == '#')
+            continue;
+        const auto parsed = parseLine(line);
+        if (!parsed)
+            throw ScriptError("line " + std::to_string(number) + ": not a command: " + line);
+        script.push_back(*parsed);
+    }
+    return script;
+}
+
+} // namespace kgh::headless
