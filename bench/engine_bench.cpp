@@ -42,7 +42,7 @@ void countWith(benchmark::State &state, kgh::Enumerator enumerator, const std::s
     for (auto _ : state) {
         SilentWindow window(amount);
         kgh::WindowState shared;
-        kgh::Button1Click(window, shared, enumerator);
+        kgh::Button1Click(window, shared, {enumerator});
         ways = std::stoull(window.ea);
         benchmark::DoNotOptimize(ways);
     }

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "decimal.h"
 #include "errors.h"
 #include "int_conversion.h"
-#include "plain_enumeration.h"
+#include "enumeration.h"
 #include "run_context.h"
 
 namespace kgh {
@@ -29,7 +28,7 @@ private:
 
 } // namespace
 
-void Button1Click(WindowOps &ops, WindowState &state, Enumerator enumerator)
+void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &settings)
 {
     NestingGuard nesting(state);
 
@@ -41,18 +40,18 @@ void Button1Click(WindowOps &ops, WindowState &state, Enumerator enumerator)
             tryStrToInt(ops.editText(denominationField(slot))).value_or(kUnreadableValue);
     const int32_t amount = StrToInt(ops.editText(Edit::EB));
 
-    RunContext run(ops, state);
+    RunContext run(ops, state, amount, settings);
     ops.setEAText(ops.listChecked() ? kPleaseWait : std::string_view());
     ops.setLabel4Text({});
     ops.letEventsThrough();
 
-    (void)enumerator;
-    if (!enumeratePlainly(run, kSlotCount, amount))
+    const bool complete = run.addInBulk(kSlotCount, amount) || enumerate(run, kSlotCount, amount);
+    if (!complete)
         return;
 
     const auto elapsed = static_cast<int32_t>(ops.clockMs() - startTime);
     ops.setLabel4Text(std::to_string(elapsed) + " ms");
-    ops.setEAText(toDecimal(run.total()));
+    ops.setEAText(run.total().toDecimal());
 }
 
 void AbbrechenClick(WindowState &state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 #include "window_ops.h"
@@ -19,11 +20,27 @@ inline constexpr std::string_view kCapRow = "Es sind max. 100000 Zeilen m\xC3\xB
 // event handling cannot exhaust the stack.
 inline constexpr int kMaxNestedRuns = 100;
 
-enum class Enumerator { Fast, Plain };
+enum class Enumerator {
+    Fast,  // adds subtrees in which nothing is to be seen at once
+    Plain, // visits every way: the reference the fast one is measured against
+};
+
+struct RunSettings {
+    Enumerator enumerator = Enumerator::Fast;
+    // Loop steps that runs may still take, shared by nested runs; none when null. For tests
+    // and fuzzing that must bound the work of arbitrary input.
+    uint64_t *stepBudget = nullptr;
+};
+
+// Thrown when the step budget runs out; not a failure of the program.
+class StepBudgetExhausted : public std::exception {
+public:
+    const char *what() const noexcept override { return "step budget exhausted"; }
+};
 
 // One counting run behind "OK": reads the fields, enumerates every way of paying the amount,
 // lists, shows progress and honours a cancel request. Failures leave as ProgramError.
-void Button1Click(WindowOps &ops, WindowState &state, Enumerator enumerator = Enumerator::Fast);
+void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &settings = {});
 
 // A cancel request, looked at by the run at its next million ways.
 void AbbrechenClick(WindowState &state);

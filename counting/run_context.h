@@ -2,29 +2,60 @@
 
 #include <cstdint>
 
+#include "counting_run.h"
 #include "row_format.h"
+#include "wide_count.h"
 #include "window_ops.h"
 
 namespace kgh {
 
+class WayTables;
+
 // The private state of one run and what happens at each way it finds.
 class RunContext {
 public:
-    RunContext(WindowOps &ops, WindowState &state) : ops_(ops), state_(state) {}
+    RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings)
+        : ops_(ops), state_(state), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
+          stepBudget_(settings.stepBudget)
+    {
+    }
 
-    WindowOps &ops() { return ops_; }
     WindowState &state() { return state_; }
     WayCounts &counts() { return counts_; }
-    unsigned __int128 total() const { return total_; }
+    const WideCount &total() const { return total_; }
+
+    // Accounts for one loop step against the step budget, if there is one.
+    void step()
+    {
+        if (stepBudget_ != nullptr) {
+            if (*stepBudget_ == 0)
+                throw StepBudgetExhausted();
+            --*stepBudget_;
+        }
+    }
 
     // Counts the way held in counts(), lists it and passes a progress point when one is
     // reached. Returns false when the run was cancelled there.
     bool wayFound();
 
+    // Adds the ways below slot's level at once when nothing in them needs to be seen: no row
+    // to list, and no progress point that is due for events or must act on a cancel request.
+    // The chunk count moves on modulo a million, so row numbers, progress figures and the
+    // cancel point stay as a visit of every way would have them. Returns false when the
+    // subtree must be visited.
+    bool addInBulk(int slot, int32_t remainder);
+
 private:
+    const WayTables *currentTables();
+    void showProgress();
+
     WindowOps &ops_;
     WindowState &state_;
-    unsigned __int128 total_ = 0;
+    const int32_t amount_;
+    const bool bulk_;
+    uint64_t *const stepBudget_;
+    bool tablesChecked_ = false; // events may have changed the values since the last check
+    WideCount total_;
     int32_t chunk_ = 0;
     WayCounts counts_{};
 };

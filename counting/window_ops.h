@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ inline constexpr int kSlotCount = 12;
 // The edit fields the run reads: the twelve denomination fields and the amount.
 enum class Edit { E1 = 1, E2, E3, E4, E5, E6, E7, E8, E9, E10, E11, E12, EB };
 
+class WayTables;
+
 inline Edit denominationField(int slot) { return static_cast<Edit>(slot); }
 
 // The window-wide state shared by the handlers; it outlives every run.
@@ -20,6 +23,9 @@ struct WindowState {
     bool ListMode = false;
     int32_t StopFlag = 0;
     int runsInProgress = 0;
+    // Counts by remainder for the values in force, shared by nested runs so that memory
+    // does not grow with the nesting.
+    std::shared_ptr<WayTables> wayTables;
 
     int32_t value(int slot) const { return V[static_cast<size_t>(slot - 1)]; }
 };

@@ -35,7 +35,7 @@ std::optional<kgh::headless::Options> parseOptions(int argc, char **argv)
                 return std::nullopt;
         } else if (arg == "--plain") {
             // The reference enumerator, one way at a time; for comparisons and measurements.
-            options.enumerator = kgh::Enumerator::Plain;
+            options.run.enumerator = kgh::Enumerator::Plain;
         } else {
             return std::nullopt;
         }

@@ -86,7 +86,7 @@ void HeadlessWindow::clickOk()
 {
     const bool topLevel = state_.runsInProgress == 0;
     try {
-        Button1Click(*this, state_, options_.enumerator);
+        Button1Click(*this, state_, options_.run);
     } catch (...) {
         print("error", errorDisplayText(messageOf(std::current_exception())));
     }

@@ -17,7 +17,7 @@ struct Options {
     bool realClock = false;
     int64_t gateMs = 0;
     bool quiet = false;
-    Enumerator enumerator = Enumerator::Fast;
+    RunSettings run;
 };
 
 // Plays the window's part for a script and prints one line for each visible effect.

@@ -1,13 +1,14 @@
-#include "plain_enumeration.h"
+#include "enumeration.h"
 
 #include "int32_arith.h"
 
 namespace kgh {
 
-bool enumeratePlainly(RunContext &run, int slot, int32_t remainder)
+bool enumerate(RunContext &run, int slot, int32_t remainder)
 {
     const WindowState &state = run.state();
     WayCounts &counts = run.counts();
+    run.step();
     if (slot == 1) {
         if (checkedMod(remainder, state.value(1)) != 0)
             return true;
@@ -17,10 +18,14 @@ bool enumeratePlainly(RunContext &run, int slot, int32_t remainder)
     // The bound is fixed on entry and the loop runs as a count, so q = 2147483647 works.
     const int32_t q = checkedDiv(remainder, state.value(slot));
     for (int64_t c = 0; c <= q; ++c) {
+        run.step();
         const auto count = static_cast<int32_t>(c);
         counts[static_cast<size_t>(slot - 1)] = count;
         // The value is read again at every use: a run nested at an event point may change it.
-        if (!enumeratePlainly(run, slot - 1, wrapSub(remainder, wrapMul(count, state.value(slot)))))
+        const int32_t below = wrapSub(remainder, wrapMul(count, state.value(slot)));
+        if (run.addInBulk(slot - 1, below))
+            continue;
+        if (!enumerate(run, slot - 1, below))
             return false;
     }
     return true;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "wide_count.h"
+#include "window_ops.h"
+
+namespace kgh {
+
+// How many ways lie below a level, by remainder: for slots 1..j holding positive values the
+// ways found on entering slot j's level depend on the remainder alone. The tables are built
+// for one set of values and one amount, and only for the remainders that can occur at each
+// level (those congruent to the amount modulo the gcd of the values above it, from 0 to the
+// amount).
+class WayTables {
+public:
+    static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
+
+    // Tables for as many of the lowest levels as fit into the budget; none when slot 1's
+    // value is not positive. Throws std::bad_alloc like any allocation.
+    static std::unique_ptr<WayTables> build(const std::array<int32_t, kSlotCount> &values, int32_t amount,
+                                            size_t budgetBytes = kDefaultBudgetBytes);
+
+    bool builtFor(const std::array<int32_t, kSlotCount> &values, int32_t amount) const
+    {
+        return values == values_ && amount == amount_;
+    }
+
+    // Slots 1..levels() can be counted here.
+    int levels() const { return levels_; }
+
+    // The ways found on entering slot's level with this remainder, if the tables know it.
+    bool ways(int slot, int32_t remainder, WideCount &out) const;
+
+private:
+    WayTables(const std::array<int32_t, kSlotCount> &values, int32_t amount) : values_(values), amount_(amount) {}
+
+    template <typename Entry>
+    bool fill(int levels);
+
+    std::array<int32_t, kSlotCount> values_;
+    int32_t amount_;
+    int levels_ = 0;
+    int64_t limit_ = 0;                             // the largest remainder in the tables
+    std::array<uint64_t, kSlotCount + 1> grid_{};    // by slot: step between remainders, 0 for one
+    std::array<int64_t, kSlotCount + 1> anchor_{};   // by slot: the smallest remainder in the table
+    std::array<size_t, kSlotCount + 1> size_{};      // by slot: entries
+    std::array<int32_t, kSlotCount + 1> smallest_{}; // by slot: least value of slots 2..slot
+    // Entries in 128 bits while every count fits, else in 384.
+    std::array<std::vector<unsigned __int128>, kSlotCount + 1> narrow_;
+    std::array<std::vector<WideCount>, kSlotCount + 1> wide_;
+    bool wideEntries_ = false;
+};
+
+} // namespace kgh

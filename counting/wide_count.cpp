@@ -1,0 +1,73 @@
+#include "wide_count.h"
+
+#include <algorithm>
+
+namespace kgh {
+
+WideCount &WideCount::operator+=(const WideCount &other)
+{
+    uint64_t carry = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+        const unsigned __int128 sum = static_cast<unsigned __int128>(limbs_[i]) + other.limbs_[i] + carry;
+        limbs_[i] = static_cast<uint64_t>(sum);
+        carry = static_cast<uint64_t>(sum >> 64);
+    }
+    return *this;
+}
+
+bool WideCount::lessThan(uint64_t bound) const
+{
+    return std::all_of(limbs_.begin() + 1, limbs_.end(), [](uint64_t limb) { return limb == 0; }) &&
+           limbs_[0] < bound;
+}
+
+uint32_t WideCount::divideInPlace(uint32_t divisor)
+{
+    uint64_t rest = 0;
+    for (size_t i = limbs_.size(); i-- > 0;) {
+        const unsigned __int128 part = (static_cast<unsigned __int128>(rest) << 64) | limbs_[i];
+        limbs_[i] = static_cast<uint64_t>(part / divisor);
+        rest = static_cast<uint64_t>(part % divisor);
+    }
+    return static_cast<uint32_t>(rest);
+}
+
+uint32_t WideCount::remainder(uint32_t divisor) const
+{
+    WideCount copy = *this;
+    return copy.divideInPlace(divisor);
+}
+
+WideCount WideCount::quotient(uint32_t divisor) const
+{
+    WideCount copy = *this;
+    copy.divideInPlace(divisor);
+    return copy;
+}
+
+std::string WideCount::toDecimal() const
+{
+    constexpr uint32_t kChunk = 1000000000; // nine digits at a time
+    WideCount rest = *this;
+    std::string digits;
+    do {
+        uint32_t part = rest.divideInPlace(kChunk);
+        const bool last = rest.isZero();
+        for (int i = 0; i < 9 && (!last || part != 0 || i == 0); ++i) {
+            digits += static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+    } while (!rest.isZero());
+    std::reverse(digits.begin(), digits.end());
+    return digits;
+}
+
+std::strong_ordering operator<=>(const WideCount &a, const WideCount &b)
+{
+    for (size_t i = a.limbs_.size(); i-- > 0;)
+        if (a.limbs_[i] != b.limbs_[i])
+            return a.limbs_[i] <=> b.limbs_[i];
+    return std::strong_ordering::equal;
+}
+
+} // namespace kgh
