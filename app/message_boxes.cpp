@@ -1,6 +1,8 @@
 #include "message_boxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -23,7 +25,12 @@ void showModalBox(QMessageBox::Icon icon, const QString &caption, std::string_vi
     // A message is shown as it is, even when it looks like markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // Not every window system activates the owner again when the box goes away; the window
+    // that was active gets the focus back, on the control that had it.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
+    if (active && active->isVisible())
+        active->activateWindow();
 }
 
 } // namespace

@@ -29,15 +29,15 @@ QImage drawProgramIcon(int size)
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
 
     const Coin coins[] = {
-        {QPointF(11.5, 11.5), 9.0, QStringLiteral("5")},
-        {QPointF(24.0, 21.5), 6.5, QStringLiteral("2")},
-        {QPointF(10.0, 25.5), 5.0, QStringLiteral("1")},
+        {QPointF(11, 11), 9, QStringLiteral("5")},
+        {QPointF(24, 22), 6.5, QStringLiteral("2")},
+        {QPointF(10, 25.5), 5, QStringLiteral("1")},
     };
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     for (const Coin &coin : coins) {
-        painter.setPen(QPen(Qt::black, 1.5));
+        painter.setPen(QPen(Qt::black, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(coin.centre, coin.radius, coin.radius);
 
