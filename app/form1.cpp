@@ -245,6 +245,10 @@ QSize TForm1::frameExtra() const
 // client area gives way so that the outer size stays.
 void TForm1::keepOuterSizeOnFrameChange()
 {
+    // A maximised or minimised window has the size the window manager gives it; the normal
+    // size comes back with the frame it had.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
     const QSize frame = frameExtra();
     if (frame == knownFrame_)
         return;
