@@ -1,13 +1,13 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "application.h"
+#include "form1.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Kleingeldhof"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Kleingeldhof"));
-    window.resize(208, 259);
-    window.show();
+    kgh::app::setUpApplication();
+    TForm1 form;
+    form.show();
     return QApplication::exec();
 }

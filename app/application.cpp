@@ -1,0 +1,57 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include "kgh_version.h"
+#include "program_icon.h"
+
+namespace kgh::app {
+namespace {
+
+QPointer<QWidget> &mainWindowSlot()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+void setUpApplication()
+{
+    // The application name doubles as the title; a display name would make Qt append it to
+    // every other caption, "Info" included.
+    QCoreApplication::setApplicationName(kTitle);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(version::kFileVersion));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    QApplication::setPalette(palette);
+}
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    // Slightly narrowed so that "Betrag" and "Anzahl" fit the widths their labels were made for.
+    font.setStretch(96);
+    return font;
+}
+
+void setMainWindow(QWidget *window)
+{
+    mainWindowSlot() = window;
+}
+
+QWidget *mainWindow()
+{
+    return mainWindowSlot();
+}
+
+} // namespace kgh::app

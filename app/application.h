@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace kgh::app {
+
+// What the task bar shows for the program and the caption of the error display.
+inline const QString kTitle = QStringLiteral("Kleingeldhof");
+
+// Title, version, icon and the window colour; call once after the QApplication exists.
+void setUpApplication();
+
+// The window's font: a sans font at 11 pixels, close to the one the layout was made for.
+QFont windowFont();
+
+// The first window created is the application's window: it owns the message boxes.
+void setMainWindow(QWidget *window);
+QWidget *mainWindow();
+
+} // namespace kgh::app

@@ -1,0 +1,330 @@
+#include "form1.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QShortcut>
+
+#include <chrono>
+
+#include "application.h"
+#include "counting_run.h"
+#include "info_text.h"
+#include "list_panel.h"
+#include "message_boxes.h"
+#include "push_button.h"
+#include "starting_texts.h"
+
+TForm1 *Form1 = nullptr;
+kgh::WindowState FormState;
+
+namespace {
+
+constexpr int kLaidOutWidth = 425;
+constexpr int kOuterHeight = 259;
+constexpr QPoint kOuterPosition(210, 103);
+// Label4 grows to the left from here as its text grows.
+constexpr int kLabel4Right = 192;
+constexpr int kLabel4EmptyWidth = 3;
+// Events are let through at most this often, so that a fast run does not live in the event loop.
+constexpr qint64 kEventGateMs = 16;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString startingText(kgh::Edit field)
+{
+    if (field == kgh::Edit::EB)
+        return fromUtf8(kgh::kStartingAmountText);
+    return fromUtf8(kgh::kStartingValueTexts[static_cast<size_t>(field) - 1]);
+}
+
+template <class Control>
+Control *place(Control *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+} // namespace
+
+TForm1::TForm1(int listCapacity) : rows_(listCapacity)
+{
+    Form1 = this;
+    kgh::app::setMainWindow(this);
+
+    setWindowTitle(kgh::app::kTitle);
+    setFont(kgh::app::windowFont());
+    setBackgroundRole(QPalette::Window);
+
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->viewport()->setBackgroundRole(QPalette::Window);
+    client_ = new QWidget;
+    createControls();
+    scrollArea_->setWidget(client_);
+
+    resize(kLaidOutWidth, kOuterHeight);
+    move(kOuterPosition);
+
+    // Esc clicks "ESC" whichever control has the focus.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Abbrechen, &QAbstractButton::click);
+
+    connect(Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
+    connect(Abbrechen, &QAbstractButton::clicked, this, &TForm1::AbbrechenClick);
+    connect(CheckBox1, &QAbstractButton::clicked, this, &TForm1::CheckBox1Click);
+    connect(Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
+
+    // The first control in the tab order has the focus at start, its text selected as when
+    // it is reached from the keyboard.
+    E7->setFocus();
+    E7->selectAll();
+
+    FormCreate();
+    sinceEvents_.start();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createControls()
+{
+    using kgh::app::PushButton;
+    // Created in the order of the layout, which also gives the tab order.
+    Label1 = place(new QLabel(QStringLiteral("Münzen/Scheine:"), client_), "Label1", 8, 8, 85, 13);
+    Label2 = place(new QLabel(QStringLiteral("Betrag"), client_), "Label2", 8, 104, 31, 13);
+    Label3 = place(new QLabel(QStringLiteral("Anzahl"), client_), "Label3", 72, 104, 32, 13);
+    Label4 = place(new QLabel(client_), "Label4", kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth, 13);
+    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto edit = [this](kgh::Edit field, const char *name, int left, int top, int width) {
+        auto *control = place(new QLineEdit(startingText(field), client_), name, left, top, width, 21);
+        fields_[static_cast<size_t>(field) - 1] = control;
+        return control;
+    };
+    using kgh::Edit;
+    E7 = edit(Edit::E7, "E7", 56, 48, 41);
+    E6 = edit(Edit::E6, "E6", 104, 48, 41);
+    E5 = edit(Edit::E5, "E5", 152, 48, 41);
+    E4 = edit(Edit::E4, "E4", 8, 72, 41);
+    E3 = edit(Edit::E3, "E3", 56, 72, 41);
+    E2 = edit(Edit::E2, "E2", 104, 72, 41);
+    E1 = edit(Edit::E1, "E1", 152, 72, 41);
+    EB = edit(Edit::EB, "EB", 8, 120, 57);
+    EA = place(new QLineEdit(client_), "EA", 72, 120, 121, 21);
+    EA->setReadOnly(true);
+    Button1 = place(new PushButton(QStringLiteral("OK"), client_), "Button1", 8, 152, 185, 25);
+    E8 = edit(Edit::E8, "E8", 8, 48, 41);
+    E12 = edit(Edit::E12, "E12", 8, 24, 41);
+    E11 = edit(Edit::E11, "E11", 56, 24, 41);
+    E10 = edit(Edit::E10, "E10", 104, 24, 41);
+    E9 = edit(Edit::E9, "E9", 152, 24, 41);
+    Abbrechen = place(new PushButton(QStringLiteral("ESC"), client_), "Abbrechen", 8, 184, 97, 17);
+    CheckBox1 = place(new QCheckBox(QStringLiteral("Auflisten"), client_), "CheckBox1", 128, 184, 65, 17);
+    ListBox1 = place(new QListView(client_), "ListBox1", 208, 8, 201, 217);
+    ListBox1->setModel(&rows_);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Button2 = place(new PushButton(QStringLiteral("Info"), client_), "Button2", 8, 208, 97, 17);
+}
+
+template <class Body>
+void TForm1::handle(Body &&body)
+{
+    // Once the program is ending, events that are still queued change nothing.
+    if (ending_)
+        return;
+    kgh::app::guarded(std::forward<Body>(body));
+}
+
+void TForm1::FormCreate()
+{
+    handle([this] { kgh::FormCreate(FormState, *this); });
+}
+
+void TForm1::Button1Click()
+{
+    handle([this] {
+        // The rows listed so far show even when the run ends by an error.
+        const auto showRows = qScopeGuard([this] { rows_.flush(); });
+        kgh::Button1Click(*this, FormState);
+    });
+    // A close asked for during the runs takes effect once the outermost one has returned,
+    // after any error box of it.
+    if (FormState.runsInProgress == 0 && closeWanted_ && !ending_) {
+        ending_ = true;
+        close();
+    }
+}
+
+void TForm1::AbbrechenClick()
+{
+    handle([] { kgh::AbbrechenClick(FormState); });
+}
+
+void TForm1::CheckBox1Click()
+{
+    handle([this] { kgh::CheckBox1Click(CheckBox1->isChecked(), FormState, *this); });
+}
+
+void TForm1::Button2Click()
+{
+    handle([] { kgh::app::showInfoBox(kgh::infoText()); });
+}
+
+void TForm1::OpenList()
+{
+    kgh::OpenList(FormState, *this);
+}
+
+void TForm1::CloseList()
+{
+    kgh::CloseList(FormState, *this);
+}
+
+void TForm1::NeueZeile(int32_t n, const kgh::WayCounts &counts)
+{
+    kgh::NeueZeile(*this, FormState, n, counts);
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        keepOuterSizeOnFrameChange();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (FormState.runsInProgress > 0) {
+        // The window stays and keeps answering at the run's event points.
+        closeWanted_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    scrollArea_->setGeometry(rect());
+}
+
+QSize TForm1::frameExtra() const
+{
+    return frameGeometry().size() - size();
+}
+
+// The widths the program sets are outer widths, frame included, but the window manager draws
+// its frame only after the window is shown (or never): when the frame appears or changes, the
+// client area gives way so that the outer size stays.
+void TForm1::keepOuterSizeOnFrameChange()
+{
+    // A maximised or minimised window has the size the window manager gives it; the normal
+    // size comes back with the frame it had.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QSize frame = frameExtra();
+    if (frame == knownFrame_)
+        return;
+    const QSize change = frame - knownFrame_;
+    knownFrame_ = frame;
+    resize(size() - change);
+}
+
+void TForm1::fitClientToVisibleControls()
+{
+    QRect extent;
+    for (QWidget *control : client_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden())
+            extent |= control->geometry();
+    }
+    client_->resize(extent.right() + 1, extent.bottom() + 1);
+}
+
+void TForm1::clearList()
+{
+    rows_.clear();
+}
+
+void TForm1::appendRow(std::string_view row)
+{
+    rows_.append(row);
+}
+
+std::string TForm1::editText(kgh::Edit field)
+{
+    return fields_[static_cast<size_t>(field) - 1]->text().toStdString();
+}
+
+void TForm1::setEAText(std::string_view text)
+{
+    EA->setText(fromUtf8(text));
+}
+
+void TForm1::setLabel4Text(std::string_view text)
+{
+    const QString shown = fromUtf8(text);
+    const int width = shown.isEmpty() ? kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
+    Label4->setText(shown);
+    Label4->setGeometry(kLabel4Right - width, Label4->y(), width, Label4->height());
+}
+
+bool TForm1::listChecked()
+{
+    return CheckBox1->isChecked();
+}
+
+bool TForm1::eventsDue()
+{
+    return sinceEvents_.hasExpired(kEventGateMs - 1);
+}
+
+void TForm1::letEventsThrough()
+{
+    rows_.flush();
+    QCoreApplication::processEvents();
+    sinceEvents_.restart();
+}
+
+uint32_t TForm1::clockMs()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void TForm1::setFormWidth(int outerWidth)
+{
+    resize(outerWidth - frameExtra().width(), height());
+}
+
+void TForm1::setListVisible(bool visible)
+{
+    ListBox1->setVisible(visible);
+    fitClientToVisibleControls();
+}

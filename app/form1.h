@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QSize>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+#include "row_format.h"
+#include "row_list_model.h"
+#include "window_ops.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QScrollArea;
+
+namespace kgh::app {
+class PushButton;
+}
+
+// The program's only window. The handlers hand over to the counting engine, which reaches the
+// controls through WindowOps and PanelOps.
+class TForm1 : public QWidget, public kgh::WindowOps, public kgh::PanelOps {
+    Q_OBJECT
+public:
+    // listCapacity: how many rows ListBox1 can take before a row is refused.
+    explicit TForm1(int listCapacity = kgh::app::RowListModel::kMaxRows);
+    ~TForm1() override;
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLineEdit *E7;
+    QLineEdit *E6;
+    QLineEdit *E5;
+    QLineEdit *E4;
+    QLineEdit *E3;
+    QLineEdit *E2;
+    QLineEdit *E1;
+    QLineEdit *EB;
+    QLineEdit *EA;
+    kgh::app::PushButton *Button1;
+    QLineEdit *E8;
+    QLineEdit *E12;
+    QLineEdit *E11;
+    QLineEdit *E10;
+    QLineEdit *E9;
+    kgh::app::PushButton *Abbrechen;
+    QCheckBox *CheckBox1;
+    QListView *ListBox1;
+    kgh::app::PushButton *Button2;
+
+    void FormCreate();
+    void Button1Click();
+    void AbbrechenClick();
+    void CheckBox1Click();
+    void Button2Click();
+    void OpenList();
+    void CloseList();
+    void NeueZeile(int32_t n, const kgh::WayCounts &counts);
+
+    // The area the controls are placed in; it scrolls when the window is smaller than them.
+    QScrollArea *clientArea() const { return scrollArea_; }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // kgh::WindowOps
+    void clearList() override;
+    void appendRow(std::string_view row) override;
+    std::string editText(kgh::Edit field) override;
+    void setEAText(std::string_view text) override;
+    void setLabel4Text(std::string_view text) override;
+    bool listChecked() override;
+    bool eventsDue() override;
+    void letEventsThrough() override;
+    uint32_t clockMs() override;
+
+    // kgh::PanelOps
+    void setFormWidth(int outerWidth) override;
+    void setListVisible(bool visible) override;
+
+    void createControls();
+    template <class Body>
+    void handle(Body &&body);
+    QSize frameExtra() const;
+    void keepOuterSizeOnFrameChange();
+    void fitClientToVisibleControls();
+
+    QScrollArea *scrollArea_;
+    QWidget *client_;
+    kgh::app::RowListModel rows_;
+    std::array<QLineEdit *, 13> fields_{}; // in kgh::Edit order
+    QElapsedTimer sinceEvents_;
+    QSize knownFrame_{0, 0};
+    bool closeWanted_ = false;
+    bool ending_ = false;
+};
+
+// The one window, reachable from everywhere; set before its creation event runs.
+extern TForm1 *Form1;
+// The window-wide state of the handlers, all zero at start.
+extern kgh::WindowState FormState;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <exception>
+#include <string_view>
+
+#include "errors.h"
+
+namespace kgh::app {
+
+// The info box: caption "Info", no icon, one "OK" button; modal, returns when it is closed.
+void showInfoBox(std::string_view text);
+
+// The error display: the message under the period rule, captioned with the title, with an
+// error icon and one "OK" button; modal, and the focus goes back where it was.
+void showErrorDisplay(std::string_view message);
+
+// Runs a handler's body so that nothing it throws reaches Qt's event loop: whatever escapes
+// ends at the error display.
+template <class Body>
+void guarded(Body &&body) noexcept
+{
+    try {
+        body();
+    } catch (...) {
+        try {
+            showErrorDisplay(messageOf(std::current_exception()));
+        } catch (...) {
+            // Not even the error box could be shown (out of memory); the program goes on.
+        }
+    }
+}
+
+} // namespace kgh::app

@@ -1,0 +1,40 @@
+#include "form_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+BoxCloser::BoxCloser()
+{
+    connect(&timer_, &QTimer::timeout, this, &BoxCloser::poll);
+    timer_.start(20);
+}
+
+void BoxCloser::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+    for (QAbstractButton *button : box->buttons())
+        shown.buttons << button->text().remove(QLatin1Char('&'));
+    seen.push_back(shown);
+    if (onBox)
+        onBox(shown);
+    box->button(QMessageBox::Ok)->click();
+}
+
+std::unique_ptr<TForm1> startForm(int listCapacity)
+{
+    FormState = kgh::WindowState{};
+    auto form = std::make_unique<TForm1>(listCapacity);
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("the window did not become active");
+    return form;
+}
+
+void clickOn(QWidget *control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+}

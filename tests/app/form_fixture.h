@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "form1.h"
+
+// A message box as the user saw it.
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+};
+
+// Closes every message box that opens, with its "OK" button, after noting what it showed.
+// The boxes are modal and the clicks that open them synchronous, so it polls from a timer
+// that runs inside the box's own event loop.
+class BoxCloser : public QObject {
+    Q_OBJECT
+public:
+    BoxCloser();
+    std::vector<SeenBox> seen;
+    // Runs while the box is still open, e.g. to look at the window behind it.
+    std::function<void(const SeenBox &)> onBox;
+
+private:
+    void poll();
+    QTimer timer_;
+};
+
+// A freshly started window, shown and active, with the window-wide state as at program start.
+std::unique_ptr<TForm1> startForm(int listCapacity = kgh::app::RowListModel::kMaxRows);
+
+// Clicks the control like a user: with the mouse, at its centre.
+void clickOn(QWidget *control);

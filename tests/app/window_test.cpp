@@ -1,0 +1,357 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "application.h"
+#include "form1.h"
+#include "form_fixture.h"
+#include "program_icon.h"
+#include "push_button.h"
+
+namespace {
+
+QString captionOf(QWidget *control)
+{
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        return button->text();
+    return {};
+}
+
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+const QStringList kTabOrderClosed{"E7",  "E6",  "E5",  "E4",  "E3",  "E2",  "E1",        "EB",        "EA",     "Button1",
+                                  "E8",  "E12", "E11", "E10", "E9",  "Abbrechen", "CheckBox1", "Button2"};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<BoxCloser> closer;
+
+    QWidget *control(const QString &name) const { return form->findChild<QWidget *>(name); }
+
+private slots:
+    void initTestCase() { kgh::app::setUpApplication(); }
+    void init()
+    {
+        closer = std::make_unique<BoxCloser>();
+        form = startForm();
+    }
+    void cleanup()
+    {
+        form.reset();
+        closer.reset();
+    }
+
+    void startUpLayout_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        // In the order the controls are created.
+        QTest::newRow("Label1") << QRect(8, 8, 85, 13) << "Münzen/Scheine:" << true;
+        QTest::newRow("Label2") << QRect(8, 104, 31, 13) << "Betrag" << true;
+        QTest::newRow("Label3") << QRect(72, 104, 32, 13) << "Anzahl" << true;
+        QTest::newRow("Label4") << QRect(189, 104, 3, 13) << "" << true;
+        QTest::newRow("E7") << QRect(56, 48, 41, 21) << "100" << true;
+        QTest::newRow("E6") << QRect(104, 48, 41, 21) << "50" << true;
+        QTest::newRow("E5") << QRect(152, 48, 41, 21) << "20" << true;
+        QTest::newRow("E4") << QRect(8, 72, 41, 21) << "10" << true;
+        QTest::newRow("E3") << QRect(56, 72, 41, 21) << "5" << true;
+        QTest::newRow("E2") << QRect(104, 72, 41, 21) << "2" << true;
+        QTest::newRow("E1") << QRect(152, 72, 41, 21) << "1" << true;
+        QTest::newRow("EB") << QRect(8, 120, 57, 21) << "100" << true;
+        QTest::newRow("EA") << QRect(72, 120, 121, 21) << "" << true;
+        QTest::newRow("Button1") << QRect(8, 152, 185, 25) << "OK" << true;
+        QTest::newRow("E8") << QRect(8, 48, 41, 21) << "200" << true;
+        QTest::newRow("E12") << QRect(8, 24, 41, 21) << "5000" << true;
+        QTest::newRow("E11") << QRect(56, 24, 41, 21) << "2000" << true;
+        QTest::newRow("E10") << QRect(104, 24, 41, 21) << "1000" << true;
+        QTest::newRow("E9") << QRect(152, 24, 41, 21) << "500" << true;
+        QTest::newRow("Abbrechen") << QRect(8, 184, 97, 17) << "ESC" << true;
+        QTest::newRow("CheckBox1") << QRect(128, 184, 65, 17) << "Auflisten" << true;
+        QTest::newRow("ListBox1") << QRect(208, 8, 201, 217) << "" << false;
+        QTest::newRow("Button2") << QRect(8, 208, 97, 17) << "Info" << true;
+    }
+
+    void startUpLayout()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        QWidget *shown = control(name);
+        QVERIFY(shown);
+        QCOMPARE(shown->geometry(), geometry);
+        QCOMPARE(captionOf(shown), caption);
+        QCOMPARE(shown->isVisibleTo(form.get()), visible);
+        // Every caption fits its control in the window's font.
+        if (qobject_cast<QLabel *>(shown) || qobject_cast<QPushButton *>(shown))
+            QVERIFY2(shown->fontMetrics().horizontalAdvance(caption) <= geometry.width(), qPrintable(caption));
+        if (auto *box = qobject_cast<QCheckBox *>(shown)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect textArea = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            QVERIFY(box->fontMetrics().horizontalAdvance(caption) <= textArea.width());
+        }
+    }
+
+    void startUpState()
+    {
+        // The controls are created in the order of the layout.
+        QStringList created;
+        for (QWidget *child : form->clientArea()->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            created << child->objectName();
+        QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "Label4", "E7", "E6", "E5", "E4", "E3", "E2",
+                                       "E1", "EB", "EA", "Button1", "E8", "E12", "E11", "E10", "E9", "Abbrechen",
+                                       "CheckBox1", "ListBox1", "Button2"}));
+
+        QCOMPARE(Form1, form.get());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Kleingeldhof"));
+        QCOMPARE(form->frameGeometry(), QRect(210, 103, 208, 259));
+        QVERIFY(!form->isMaximized() && !form->isMinimized());
+        QVERIFY(!form->windowIcon().isNull());
+        QVERIFY(form->EA->isReadOnly());
+        QVERIFY(!form->CheckBox1->isChecked());
+        QCOMPARE(FormState.ListMode, false);
+        QCOMPARE(form->ListBox1->model()->rowCount(), 0);
+        QCOMPARE(form->E7->font().pixelSize(), 11);
+        QCOMPARE(QFontInfo(form->E7->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
+
+        QCOMPARE(focusName(), QStringLiteral("E7"));
+        QCOMPARE(form->E7->selectedText(), QStringLiteral("100"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.1.0"));
+    }
+
+    void tabOrder_data()
+    {
+        QTest::addColumn<bool>("listOpen");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("list closed") << false << kTabOrderClosed;
+        QStringList open = kTabOrderClosed;
+        open.insert(open.indexOf("Button2"), "ListBox1");
+        QTest::newRow("list open") << true << open;
+    }
+
+    void tabOrder()
+    {
+        QFETCH(bool, listOpen);
+        QFETCH(QStringList, order);
+        if (listOpen)
+            clickOn(form->CheckBox1);
+        form->E7->setFocus();
+
+        QStringList forward{focusName()};
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << focusName();
+        }
+        QCOMPARE(forward, order + QStringList{"E7"});
+
+        QStringList backward{focusName()};
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.prepend(focusName());
+        }
+        QCOMPARE(backward, order + QStringList{"E7"});
+    }
+
+    void fieldSelectsAllOnlyFromTheKeyboard()
+    {
+        form->E6->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("E5"));
+        QCOMPARE(form->E5->selectedText(), QStringLiteral("20"));
+
+        clickOn(form->E12);
+        QCOMPARE(focusName(), QStringLiteral("E12"));
+        QCOMPARE(form->E12->selectedText(), QString());
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("focusAfter");
+        const auto none = Qt::KeyboardModifiers();
+        QTest::newRow("Enter on OK") << "Button1" << int(Qt::Key_Return) << none << false << "Button1" << "Button1";
+        QTest::newRow("keypad Enter on OK")
+            << "Button1" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << "Button1"
+            << "Button1";
+        QTest::newRow("Enter on ESC") << "Abbrechen" << int(Qt::Key_Return) << none << false << "Abbrechen"
+                                      << "Abbrechen";
+        QTest::newRow("Enter on Info") << "Button2" << int(Qt::Key_Return) << none << false << "Button2" << "Button2";
+        QTest::newRow("Shift+Enter on OK") << "Button1" << int(Qt::Key_Return)
+                                           << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "" << "Button1";
+        QTest::newRow("Ctrl+Enter on OK") << "Button1" << int(Qt::Key_Return)
+                                          << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "" << "Button1";
+        QTest::newRow("Alt+Enter on OK") << "Button1" << int(Qt::Key_Return)
+                                         << Qt::KeyboardModifiers(Qt::AltModifier) << false << "" << "Button1";
+        QTest::newRow("held Enter on OK") << "Button1" << int(Qt::Key_Return) << none << true << "" << "Button1";
+        QTest::newRow("Enter in EB") << "EB" << int(Qt::Key_Return) << none << false << "" << "EB";
+        QTest::newRow("Enter on the check box") << "CheckBox1" << int(Qt::Key_Return) << none << false << ""
+                                                << "CheckBox1";
+        QTest::newRow("Enter in the list") << "ListBox1" << int(Qt::Key_Return) << none << false << ""
+                                           << "ListBox1";
+        QTest::newRow("Esc in E7") << "E7" << int(Qt::Key_Escape) << none << false << "Abbrechen" << "E7";
+        QTest::newRow("Esc in EA") << "EA" << int(Qt::Key_Escape) << none << false << "Abbrechen" << "EA";
+        QTest::newRow("Esc on OK") << "Button1" << int(Qt::Key_Escape) << none << false << "Abbrechen" << "Button1";
+        QTest::newRow("Esc on the check box") << "CheckBox1" << int(Qt::Key_Escape) << none << false << "Abbrechen"
+                                              << "CheckBox1";
+        QTest::newRow("Esc in the list") << "ListBox1" << int(Qt::Key_Escape) << none << false << "Abbrechen"
+                                         << "ListBox1";
+        QTest::newRow("Shift+Esc in E7") << "E7" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                         << false << "" << "E7";
+        QTest::newRow("Right on OK") << "Button1" << int(Qt::Key_Right) << none << false << "" << "E8";
+        QTest::newRow("Down on OK") << "Button1" << int(Qt::Key_Down) << none << false << "" << "E8";
+        QTest::newRow("Left on OK") << "Button1" << int(Qt::Key_Left) << none << false << "" << "EA";
+        QTest::newRow("Up on OK") << "Button1" << int(Qt::Key_Up) << none << false << "" << "EA";
+        QTest::newRow("Down on the check box") << "CheckBox1" << int(Qt::Key_Down) << none << false << ""
+                                               << "ListBox1";
+        QTest::newRow("Up on the check box") << "CheckBox1" << int(Qt::Key_Up) << none << false << ""
+                                             << "Abbrechen";
+        QTest::newRow("Right in E7") << "E7" << int(Qt::Key_Right) << none << false << "" << "E7";
+        QTest::newRow("Down in the list") << "ListBox1" << int(Qt::Key_Down) << none << false << "" << "ListBox1";
+    }
+
+    void keys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, clicked);
+        QFETCH(QString, focusAfter);
+
+        // The list takes part only while the panel is open; rows give the arrow keys something to do.
+        form->EB->setText(QStringLiteral("5"));
+        clickOn(form->CheckBox1);
+        clickOn(form->Button1);
+
+        std::map<QString, std::unique_ptr<QSignalSpy>> spies;
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(form->Button1),
+                                        static_cast<QAbstractButton *>(form->Abbrechen),
+                                        static_cast<QAbstractButton *>(form->Button2)})
+            spies[button->objectName()] = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
+
+        control(focus)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusName(), focus);
+        if (autoRepeat) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        }
+
+        for (const auto &[name, spy] : spies)
+            QCOMPARE(spy->count(), name == clicked ? 1 : 0);
+        // After a message box the focus comes back once the window is active again.
+        QTRY_COMPARE(focusName(), focusAfter);
+    }
+
+    void checkBoxSwitchesPanelAndWidth()
+    {
+        clickOn(form->CheckBox1);
+        QCOMPARE(form->frameGeometry().width(), 427);
+        QVERIFY(form->ListBox1->isVisible());
+        QCOMPARE(FormState.ListMode, true);
+
+        form->resize(300, form->height());
+        clickOn(form->CheckBox1);
+        QCOMPARE(form->frameGeometry().width(), 208);
+        QVERIFY(!form->ListBox1->isVisible());
+        QCOMPARE(FormState.ListMode, false);
+
+        form->resize(150, form->height());
+        QTest::keyClick(form->CheckBox1, Qt::Key_Space);
+        QCOMPARE(form->frameGeometry().width(), 427);
+        QCOMPARE(FormState.ListMode, true);
+        // The height is the user's; only the width is set.
+        QCOMPARE(form->frameGeometry().height(), 259);
+        QCOMPARE(form->frameGeometry().topLeft(), QPoint(210, 103));
+    }
+
+    void scrollBars_data()
+    {
+        QTest::addColumn<bool>("listOpen");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("closed, 193x225") << false << QSize(193, 225) << false << false;
+        QTest::newRow("closed, 192x225") << false << QSize(192, 225) << true << true;
+        QTest::newRow("closed, 193x224") << false << QSize(193, 224) << true << true;
+        QTest::newRow("closed, 600x400") << false << QSize(600, 400) << false << false;
+        QTest::newRow("open, 409x225") << true << QSize(409, 225) << false << false;
+        QTest::newRow("open, 408x400") << true << QSize(408, 400) << true << false;
+        QTest::newRow("open, 500x224") << true << QSize(500, 224) << false << true;
+    }
+
+    void scrollBars()
+    {
+        QFETCH(bool, listOpen);
+        QFETCH(QSize, clientSize);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        if (listOpen)
+            clickOn(form->CheckBox1);
+        form->resize(clientSize);
+        QTRY_COMPARE(form->clientArea()->size(), clientSize);
+        // The scroll area shows or hides its bars in a queued call.
+        QCoreApplication::processEvents();
+        QCOMPARE(form->clientArea()->horizontalScrollBar()->isVisible(), horizontal);
+        QCOMPARE(form->clientArea()->verticalScrollBar()->isVisible(), vertical);
+        // Nothing stretches or moves with the window.
+        QCOMPARE(form->Button1->geometry(), QRect(8, 152, 185, 25));
+    }
+
+    void programIcon()
+    {
+        const QImage icon = kgh::app::drawProgramIcon(32).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(32, 32));
+        int seeThrough = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                if (pixel.alpha() < 128)
+                    ++seeThrough;
+                // Edges are blended by their alpha only, never by another colour.
+                if (pixel.alpha() > 0)
+                    QCOMPARE(pixel.rgb(), QColor(255, 0, 255).rgb());
+            }
+        }
+        QCOMPARE(icon.pixelColor(0, 0), QColor(255, 0, 255));
+        QCOMPARE(icon.pixelColor(31, 0), QColor(255, 0, 255));
+        QVERIFY(seeThrough > 50);
+        QVERIFY(seeThrough < 32 * 32 / 2);
+        QCOMPARE(kgh::app::drawProgramIcon(64).size(), QSize(64, 64));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
