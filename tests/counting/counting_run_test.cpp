@@ -52,9 +52,10 @@ TEST(CountingRun, AgreesWithTheTextbookTableForPositiveValues)
         {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24},
     };
     for (const auto &values : valueSets) {
-        std::string fields;
-        for (size_t i = 0; i < values.size(); ++i)
-            fields += "E" + std::to_string(i + 1) + " " + std::to_string(values[i]) + "\n";
+        std::vector<std::string> texts;
+        for (int v : values)
+            texts.push_back(std::to_string(v));
+        const std::string fields = kgh::testing::fieldLines(texts);
         for (int amount : {0, 1, 7, 23, 64, 99, 121}) {
             SCOPED_TRACE(fields + "amount " + std::to_string(amount));
             EXPECT_EQ(resultOf(fields + "EB " + std::to_string(amount) + "\nok\n"),

@@ -34,6 +34,14 @@ std::vector<std::string> runScript(std::string_view script, const headless::Opti
     return output;
 }
 
+std::string fieldLines(const std::vector<std::string> &texts)
+{
+    std::ostringstream lines;
+    for (size_t i = 0; i < texts.size(); ++i)
+        lines << 'E' << i + 1 << ' ' << texts[i] << '\n';
+    return lines.str();
+}
+
 std::vector<std::string> linesOf(const std::vector<std::string> &output, std::string_view kind)
 {
     std::vector<std::string> found;
