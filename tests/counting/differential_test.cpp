@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "script_runner.h"
+
+namespace {
+
+using kgh::testing::runScript;
+
+std::string commandText(std::string_view command, std::string_view text)
+{
+    std::string line(command);
+    line += ' ';
+    line += text;
+    return line;
+}
+
+std::string commandLine(std::string_view command, std::string_view text)
+{
+    return commandText(command, text) + '\n';
+}
+
+std::string field(int slot)
+{
+    std::string name = std::to_string(slot);
+    name.insert(name.begin(), 'E');
+    return name;
+}
+
+std::string waitFor(int events)
+{
+    std::string prefix = std::to_string(events);
+    prefix.insert(prefix.begin(), '@');
+    return prefix;
+}
+
+// Random scripts that stay small enough for the reference to visit every way: small amounts
+// against mixed values, or many ways through the first two slots only, with events of every
+// kind at random event points.
+class ScriptGenerator {
+public:
+    explicit ScriptGenerator(uint64_t seed) : random_(seed) {}
+
+    std::string script()
+    {
+        std::string text;
+        const bool manyWays = chance(10);
+        if (manyWays) {
+            text += commandLine("E1", "1");
+            text += commandLine("E2", pick({"1", "$1", "2"}));
+            for (int slot = 3; slot <= 12; ++slot)
+                text += commandLine(field(slot), pick({"", "x", "100000000", "1999999999", "-2000000000"}));
+            text += commandLine("EB", std::to_string(between(900000, 2200000)));
+        } else {
+            for (int slot = 1; slot <= 12; ++slot)
+                if (chance(70))
+                    text += commandLine(field(slot), valueText());
+            text += commandLine("EB", amountText());
+        }
+        if (chance(35))
+            text += "check\n";
+        const int runs = between(1, 2);
+        for (int run = 0; run < runs; ++run) {
+            const int events = between(0, 4);
+            for (int e = 0; e < events; ++e)
+                text += commandLine(waitFor(between(1, manyWays ? 8 : 40)), eventCommand(manyWays));
+            text += "ok\n";
+            if (chance(30))
+                text += commandLine("EB", amountText());
+        }
+        return text + "dump\n";
+    }
+
+private:
+    bool chance(int percent) { return between(1, 100) <= percent; }
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    std::string pick(std::initializer_list<const char *> texts)
+    {
+        return *(texts.begin() + between(0, static_cast<int>(texts.size()) - 1));
+    }
+
+    std::string valueText()
+    {
+        const int kind = between(1, 100);
+        if (kind <= 40)
+            return std::to_string(between(1, 12));
+        if (kind <= 60)
+            return std::to_string(between(13, 300));
+        if (kind <= 67)
+            return pick({"", "abc", "7 ", "\t3", "--1"});
+        if (kind <= 75) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%s%X", pick({"$", "0x", "x", "0X"}).c_str(), between(1, 40));
+            return hex;
+        }
+        if (kind <= 80)
+            return "0";
+        if (kind <= 90)
+            return std::to_string(-between(1, 12));
+        if (kind <= 95)
+            return std::to_string(between(1000000, 2147483647));
+        return pick({"100000000", "-2147483648", "$FFFFFFFF", " 5"});
+    }
+
+    std::string amountText()
+    {
+        const int kind = between(1, 100);
+        if (kind <= 60)
+            return std::to_string(between(0, 60));
+        if (kind <= 80)
+            return std::to_string(-between(1, 40));
+        if (kind <= 92)
+            return std::to_string(between(61, 150));
+        return pick({"-2147483648", "2147483647", "100000000", "-100000000", "abc", ""});
+    }
+
+    std::string eventCommand(bool manyWays)
+    {
+        switch (between(1, 7)) {
+        case 1:
+            return "esc";
+        case 2:
+            return "check";
+        case 3:
+            return "info";
+        case 4:
+            return chance(30) ? "close" : "dump";
+        case 5:
+            return commandText(field(between(1, 12)), valueText());
+        case 6:
+            return commandText("EB", manyWays ? std::to_string(between(0, 1100000)) : amountText());
+        default:
+            return "ok";
+        }
+    }
+
+    std::mt19937_64 random_;
+};
+
+// Runs random scripts through the reference and the fast enumerator and compares what they
+// print after `normalise`. Scripts that would take the reference too long are skipped.
+void compareOnRandomScripts(uint64_t seed, int64_t gateMs,
+                            std::vector<std::string> (*normalise)(std::vector<std::string>))
+{
+    constexpr int kCases = 250;
+    constexpr uint64_t kSteps = 12'000'000;
+    ScriptGenerator generator(seed);
+    int compared = 0;
+    for (int i = 0; i < kCases; ++i) {
+        const std::string script = generator.script();
+
+        uint64_t plainSteps = kSteps;
+        kgh::headless::Options plain;
+        plain.gateMs = gateMs;
+        plain.run = {kgh::Enumerator::Plain, &plainSteps};
+        const auto expected = normalise(runScript(script, plain));
+        if (plainSteps == 0)
+            continue; // more work than the reference may take
+
+        uint64_t fastSteps = kSteps;
+        kgh::headless::Options fast;
+        fast.gateMs = gateMs;
+        fast.run = {kgh::Enumerator::Fast, &fastSteps};
+        ASSERT_EQ(normalise(runScript(script, fast)), expected) << "script:\n" << script;
+        ++compared;
+    }
+    // The generator is meant to stay within the reference's reach.
+    EXPECT_GT(compared, kCases * 8 / 10);
+}
+
+bool isProgressFigure(const std::string &line)
+{
+    return line.size() > 9 && line.starts_with("EA ") && line.ends_with("000000") &&
+           line.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+std::vector<std::string> asPrinted(std::vector<std::string> lines)
+{
+    return lines;
+}
+
+// Progress points that let no events through only set the figure, and the next one
+// overwrites it: of a run of such figures only the last can be seen.
+std::vector<std::string> lastOfEachRunOfFigures(std::vector<std::string> lines)
+{
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!(isProgressFigure(lines[i]) && i + 1 < lines.size() && lines[i + 1].starts_with("EA ")))
+            seen.push_back(lines[i]);
+    return seen;
+}
+
+TEST(FastAgainstPlain, EveryEventPointHandled)
+{
+    compareOnRandomScripts(20261214, 0, asPrinted);
+}
+
+TEST(FastAgainstPlain, OnlyTheFirstEventPointOfARunHandled)
+{
+    compareOnRandomScripts(1412, 3'600'000, lastOfEachRunOfFigures);
+}
+
+TEST(FastAgainstPlain, ValuesLeftByAFailedNestedRunCountAfterIt)
+{
+    // The nested run reads the new value of slot 2 and then fails on its amount, so nothing
+    // but the outer run itself notices that the values changed under it.
+    const std::string script = "E1 1\nE2 1\nE3 1000\nE4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
+                               "EB 50000\n@2 E2 2\n@2 EB abc\n@2 ok\nEB 50000\nok\n";
+    kgh::headless::Options plain;
+    plain.run.enumerator = kgh::Enumerator::Plain;
+    EXPECT_EQ(runScript(script), runScript(script, plain));
+}
+
+} // namespace
