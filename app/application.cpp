@@ -27,6 +27,7 @@ void setUpApplication()
     // every other caption, "Info" included.
     QCoreApplication::setApplicationName(kTitle);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(version::kFileVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KGH_APP_ID));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
 
     QPalette palette = QApplication::palette();

@@ -1,0 +1,66 @@
+# Installs the build into a scratch prefix and checks that exactly the program's files land there,
+# in their places, and that the desktop entry and the metainfo name what was installed.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DAPP_ID=... -DVERSION=... -DICON_SIZES=... -P this
+
+cmake_minimum_required(VERSION 3.25)
+
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
+endif()
+
+set(desktop_entry "${DATADIR}/applications/${APP_ID}.desktop")
+set(metainfo "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
+set(expected
+    "${BINDIR}/kleingeldhof"
+    "${desktop_entry}"
+    "${metainfo}"
+    "${DATADIR}/doc/kleingeldhof/copyright")
+foreach(size IN LISTS ICON_SIZES)
+    list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
+endforeach()
+list(SORT expected)
+
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+    set(missing ${expected})
+    list(REMOVE_ITEM missing ${installed})
+    set(extra ${installed})
+    list(REMOVE_ITEM extra ${expected})
+    list(JOIN missing "\n  " missing)
+    list(JOIN extra "\n  " extra)
+    message(FATAL_ERROR "The install does not hold exactly the program's files.\n"
+        "Missing:\n  ${missing}\nNot expected:\n  ${extra}")
+endif()
+
+set(failures "")
+set(program "${PREFIX}/${BINDIR}/kleingeldhof")
+file(READ "${program}" magic LIMIT 4 HEX)
+execute_process(COMMAND test -x "${program}" RESULT_VARIABLE not_executable)
+if(NOT magic STREQUAL "7f454c46" OR not_executable)
+    string(APPEND failures "\n  ${BINDIR}/kleingeldhof is not an executable program")
+endif()
+
+# The menu finds the program and its icon through these keys.
+file(STRINGS "${PREFIX}/${desktop_entry}" entry)
+foreach(line "Exec=kleingeldhof" "TryExec=kleingeldhof" "Icon=${APP_ID}")
+    if(NOT line IN_LIST entry)
+        string(APPEND failures "\n  the desktop entry lacks the line ${line}")
+    endif()
+endforeach()
+
+file(READ "${PREFIX}/${metainfo}" component)
+foreach(part "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
+             "<binary>kleingeldhof</binary>" "<release version=\"${VERSION}\" ")
+    string(FIND "${component}" "${part}" at)
+    if(at EQUAL -1)
+        string(APPEND failures "\n  the metainfo lacks ${part}")
+    endif()
+endforeach()
+
+if(failures)
+    message(FATAL_ERROR "Installed files are wrong:${failures}")
+endif()
