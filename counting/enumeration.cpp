@@ -18,6 +18,9 @@ bool enumerate(RunContext &run, int slot, int32_t remainder)
     // The bound is fixed on entry and the loop runs as a count, so q = 2147483647 works.
     const int32_t q = checkedDiv(remainder, state.value(slot));
     for (int64_t c = 0; c <= q; ++c) {
+        c = run.addChildrenInBulk(slot, remainder, c, q);
+        if (c > q)
+            break;
         run.step();
         const auto count = static_cast<int32_t>(c);
         counts[static_cast<size_t>(slot - 1)] = count;

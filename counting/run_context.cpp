@@ -45,9 +45,11 @@ bool RunContext::addInBulk(int slot, int32_t remainder)
         return false;
     const WayTables *tables = currentTables();
     WideCount ways;
-    if (tables == nullptr || !tables->ways(slot, remainder, ways))
-        return false;
+    return tables != nullptr && tables->ways(slot, remainder, ways) && addUnseen(ways);
+}
 
+bool RunContext::addUnseen(const WideCount &ways)
+{
     const auto toNextPoint = static_cast<uint64_t>(kProgressStep - chunk_);
     if (ways.lessThan(toNextPoint)) {
         total_ += ways;
@@ -61,6 +63,62 @@ bool RunContext::addInBulk(int slot, int32_t remainder)
     chunk_ = static_cast<int32_t>((static_cast<uint32_t>(chunk_) + ways.remainder(kProgressStep)) % kProgressStep);
     showProgress();
     return true;
+}
+
+int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first, int32_t q)
+{
+    if (!bulk_ || state_.ListMode || slot < 2)
+        return first;
+    const WayTables *tables = currentTables();
+    if (tables == nullptr || slot > tables->levels())
+        return first;
+    // Child c has remainder - c * value; the ways of children first..last are
+    // ways(slot, remainder - first * value) - ways(slot, remainder - (last + 1) * value), as
+    // long as every child's remainder is at least 0 (values changed by a nested run may
+    // have left the bound too large for that).
+    const int64_t value = state_.value(slot);
+    const int64_t firstRemainder = remainder - first * value;
+    if (q < first || remainder - static_cast<int64_t>(q) * value < 0)
+        return first;
+    const auto waysFrom = [&](int64_t child, WideCount &ways) {
+        const int64_t from = firstRemainder - (child - first) * value;
+        if (from < 0) {
+            ways = WideCount();
+            return true;
+        }
+        return tables->ways(slot, static_cast<int32_t>(from), ways);
+    };
+    WideCount all;
+    WideCount afterAll;
+    if (!waysFrom(first, all) || !waysFrom(int64_t{q} + 1, afterAll))
+        return first;
+    all -= afterAll;
+    if (addUnseen(all))
+        return int64_t{q} + 1;
+
+    // The most leading children that stay short of the next progress point.
+    const auto toNextPoint = static_cast<uint64_t>(kProgressStep - chunk_);
+    int64_t shortOf = first;    // children first..shortOf-1 stay short
+    int64_t reaching = q + 1LL; // children first..reaching-1 reach it
+    WideCount shortWays;
+    while (reaching - shortOf > 1) {
+        const int64_t middle = shortOf + (reaching - shortOf) / 2;
+        WideCount leading = all;
+        leading += afterAll;
+        WideCount after;
+        if (!waysFrom(middle, after))
+            return first;
+        leading -= after;
+        if (leading.lessThan(toNextPoint)) {
+            shortOf = middle;
+            shortWays = leading;
+        } else {
+            reaching = middle;
+        }
+    }
+    total_ += shortWays;
+    chunk_ += static_cast<int32_t>(shortWays.low());
+    return shortOf;
 }
 
 const WayTables *RunContext::currentTables()

@@ -45,8 +45,16 @@ public:
     // subtree must be visited.
     bool addInBulk(int slot, int32_t remainder);
 
+    // Adds at once the leading children first..q of slot's node with this remainder that need
+    // not be seen, finding the one that holds a due progress point by bisection. Returns the
+    // first child still to be visited (q + 1 when none is).
+    int64_t addChildrenInBulk(int slot, int32_t remainder, int64_t first, int32_t q);
+
 private:
     const WayTables *currentTables();
+    // Adds ways that were not visited; false when that would pass a progress point that must
+    // be seen.
+    bool addUnseen(const WideCount &ways);
     void showProgress();
 
     WindowOps &ops_;

@@ -69,21 +69,26 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
     for (size_t s = 2; s <= kSlotCount; ++s)
         t.smallest_[s] = s == 2 ? values[1] : std::min(t.smallest_[s - 1], values[s - 1]);
 
-    // The lowest levels that fit; slot 1 needs no table. Building a level also holds, for a
-    // moment, the level below and a window of it.
-    int levels = 1;
+    // Slots 1 and 2 are counted by formula; above them, the lowest levels that fit. Building a
+    // level also holds, for a moment, the level below and a window of it.
+    int levels = std::min(positive, 2);
+    if (levels == 2) {
+        t.common2_ = std::gcd(values[0], values[1]);
+        t.period2_ = values[0] / t.common2_;
+        t.inverse2_ = inverseModulo((values[1] / t.common2_) % t.period2_, t.period2_);
+    }
     size_t entries = 0;
     while (levels < positive &&
-           (entries + 2 * t.size_[static_cast<size_t>(levels) + 1]) * sizeof(unsigned __int128) <= budgetBytes) {
-        ++levels;
+           (entries + 2 * t.size_[static_cast<size_t>(levels)]) * sizeof(unsigned __int128) <= budgetBytes) {
         entries += t.size_[static_cast<size_t>(levels)];
+        ++levels;
     }
 
     if (!t.fill<unsigned __int128>(levels)) {
         for (auto &table : t.narrow_)
             std::vector<unsigned __int128>().swap(table);
-        while (levels > 1 && (entries + t.size_[static_cast<size_t>(levels)]) * sizeof(WideCount) > budgetBytes)
-            entries -= t.size_[static_cast<size_t>(levels--)];
+        while (levels > 2 && (entries + t.size_[static_cast<size_t>(levels) - 1]) * sizeof(WideCount) > budgetBytes)
+            entries -= t.size_[static_cast<size_t>(--levels)];
         t.wideEntries_ = true;
         t.fill<WideCount>(levels);
     }
@@ -100,52 +105,45 @@ bool WayTables::fill(int levels)
         else
             return narrow_;
     }();
-    if (levels < 2)
+    if (levels < 3)
         return true;
 
-    // Slot 2 by formula: the counts c2 in 0..r / v2 for which r - c2 * v2 is a multiple of v1.
-    const int64_t v1 = values_[0];
-    const int64_t v2 = values_[1];
-    const int64_t common = std::gcd(v1, v2);
-    const int64_t period = v1 / common; // c2 repeats its fit to slot 1 with this period
-    const int64_t stepInverse = inverseModulo(v2 / common, period);
-    kept[2].resize(size_[2]);
-    for (size_t m = 0; m < size_[2]; ++m) {
-        const int64_t remainder = anchor_[2] + static_cast<int64_t>(m * grid_[2]);
-        if (remainder % common != 0)
-            continue;
-        const auto first = static_cast<int64_t>(
-            static_cast<unsigned __int128>((remainder / common) % period) * static_cast<uint64_t>(stepInverse) %
-            static_cast<uint64_t>(period));
-        const int64_t last = remainder / v2;
-        if (first <= last)
-            kept[2][m] = Entry(static_cast<unsigned __int128>((last - first) / period + 1));
-    }
-
     for (size_t slot = 3; slot <= static_cast<size_t>(levels); ++slot) {
-        // ways(slot, r) = ways(slot - 1, r) + ways(slot, r - value) along the grid below; the
-        // last `step` sums are all that the recurrence looks back on.
-        const std::vector<Entry> &below = kept[slot - 1];
-        const auto step = static_cast<size_t>(static_cast<uint64_t>(values_[slot - 1]) / grid_[slot - 1]);
-        std::vector<Entry> recent(std::min(step, below.size()));
-        std::vector<Entry> table(size_[slot]);
-        // This level's remainders are every `stride`-th of the level below, from `next` on.
-        const size_t stride = grid_[slot] == 0 ? 0 : static_cast<size_t>(grid_[slot] / grid_[slot - 1]);
-        size_t next = static_cast<size_t>(anchor_[slot] - anchor_[slot - 1]) / grid_[slot - 1];
-        size_t kept_count = 0;
-        for (size_t k = 0; k < below.size() && kept_count < table.size(); ++k) {
-            Entry sum = below[k];
-            if (k >= step && !addTo(sum, recent[k % step]))
-                return false;
-            recent[k % step] = sum;
-            if (k == next) {
-                table[kept_count++] = sum;
-                next += stride;
-            }
+        // Slot's table holds every remainder of the level below it (the grid of slot - 1), so
+        // that runs of children, whose remainders step by the value, can be summed up from it.
+        std::vector<Entry> table(size_[slot - 1]);
+        if (slot == 3) {
+            for (size_t k = 0; k < table.size(); ++k)
+                table[k] = Entry(waysAtSlot2(anchor_[2] + static_cast<int64_t>(k * grid_[2])));
+        } else {
+            // Ways below this level, taken from the level below's table where this level's
+            // remainders fall.
+            const std::vector<Entry> &below = kept[slot - 1];
+            const auto stride = static_cast<size_t>(grid_[slot - 1] / grid_[slot - 2]);
+            const auto first = static_cast<size_t>(anchor_[slot - 1] - anchor_[slot - 2]) / grid_[slot - 2];
+            for (size_t k = 0; k < table.size(); ++k)
+                table[k] = below[first + k * stride];
         }
+        // ways(slot, r) = ways(slot - 1, r) + ways(slot, r - value)
+        const auto step = static_cast<size_t>(static_cast<uint64_t>(values_[slot - 1]) / grid_[slot - 1]);
+        for (size_t k = step; k < table.size(); ++k)
+            if (!addTo(table[k], table[k - step]))
+                return false;
         kept[slot] = std::move(table);
     }
     return true;
+}
+
+uint64_t WayTables::waysAtSlot2(int64_t remainder) const
+{
+    // The counts c2 in 0..r / v2 for which r - c2 * v2 is a multiple of v1 form one residue
+    // class modulo period2_.
+    if (remainder % common2_ != 0)
+        return 0;
+    const auto first = static_cast<int64_t>(static_cast<unsigned __int128>((remainder / common2_) % period2_) *
+                                            static_cast<uint64_t>(inverse2_) % static_cast<uint64_t>(period2_));
+    const int64_t last = remainder / values_[1];
+    return first <= last ? static_cast<uint64_t>((last - first) / period2_ + 1) : 0;
 }
 
 bool WayTables::ways(int slot, int32_t remainder, WideCount &out) const
@@ -159,19 +157,19 @@ bool WayTables::ways(int slot, int32_t remainder, WideCount &out) const
         out = passes && remainder % values_[0] == 0 ? WideCount(1) : WideCount();
         return true;
     }
-    if (remainder > limit_ || remainder < anchor_[s])
-        return false;
-    size_t index = 0;
-    if (grid_[s] == 0) {
-        if (remainder != anchor_[s])
-            return false;
-    } else {
-        const auto offset = static_cast<uint64_t>(remainder - anchor_[s]);
-        if (offset % grid_[s] != 0)
-            return false;
-        index = static_cast<size_t>(offset / grid_[s]);
+    if (slot == 2) {
+        out = WideCount(waysAtSlot2(remainder));
+        return true;
     }
-    if (index >= size_[s])
+    // Tables hold the remainders of the grid one level down.
+    const size_t below = s - 1;
+    if (remainder > limit_ || remainder < anchor_[below])
+        return false;
+    const auto offset = static_cast<uint64_t>(remainder - anchor_[below]);
+    if (offset % grid_[below] != 0)
+        return false;
+    const auto index = static_cast<size_t>(offset / grid_[below]);
+    if (index >= size_[below])
         return false;
     out = wideEntries_ ? wide_[s][index] : WideCount(narrow_[s][index]);
     return true;

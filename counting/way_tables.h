@@ -12,10 +12,11 @@
 namespace kgh {
 
 // How many ways lie below a level, by remainder: for slots 1..j holding positive values the
-// ways found on entering slot j's level depend on the remainder alone. The tables are built
-// for one set of values and one amount, and only for the remainders that can occur at each
-// level (those congruent to the amount modulo the gcd of the values above it, from 0 to the
-// amount).
+// ways found on entering slot j's level depend on the remainder alone. Slots 1 and 2 are
+// counted by formula. Above them the tables are built for one set of values and one amount,
+// from 0 to the amount, and only for remainders that can occur one level down (those
+// congruent to the amount modulo the gcd of the values above that level): a level's own
+// remainders, and those of any run of its children, which step down by its value.
 class WayTables {
 public:
     static constexpr size_t kDefaultBudgetBytes = size_t{48} << 20;
@@ -41,6 +42,7 @@ private:
 
     template <typename Entry>
     bool fill(int levels);
+    uint64_t waysAtSlot2(int64_t remainder) const;
 
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
@@ -54,6 +56,11 @@ private:
     std::array<std::vector<unsigned __int128>, kSlotCount + 1> narrow_;
     std::array<std::vector<WideCount>, kSlotCount + 1> wide_;
     bool wideEntries_ = false;
+    // Slot 2 by formula: gcd of the first two values, the period of c2, and the inverse of
+    // v2 / gcd modulo that period.
+    int64_t common2_ = 1;
+    int64_t period2_ = 1;
+    int64_t inverse2_ = 0;
 };
 
 } // namespace kgh

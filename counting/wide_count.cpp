@@ -15,6 +15,18 @@ WideCount &WideCount::operator+=(const WideCount &other)
     return *this;
 }
 
+WideCount &WideCount::operator-=(const WideCount &other)
+{
+    uint64_t borrow = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+        const unsigned __int128 difference =
+            static_cast<unsigned __int128>(limbs_[i]) - other.limbs_[i] - borrow;
+        limbs_[i] = static_cast<uint64_t>(difference);
+        borrow = static_cast<uint64_t>(difference >> 64) != 0 ? 1 : 0;
+    }
+    return *this;
+}
+
 bool WideCount::lessThan(uint64_t bound) const
 {
     return std::all_of(limbs_.begin() + 1, limbs_.end(), [](uint64_t limb) { return limb == 0; }) &&

@@ -18,6 +18,8 @@ public:
     }
 
     WideCount &operator+=(const WideCount &other);
+    // Wraps around below zero; callers subtract only what is known to be smaller.
+    WideCount &operator-=(const WideCount &other);
     void increment()
     {
         for (auto &limb : limbs_)
