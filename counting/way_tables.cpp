@@ -1,6 +1,9 @@
 #include "way_tables.h"
 
+#include "interpolation.h"
+
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -39,7 +42,7 @@ uint64_t magnitude(int32_t value)
 } // namespace
 
 std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount> &values, int32_t amount,
-                                            size_t budgetBytes)
+                                            size_t budgetBytes, bool interpolation)
 {
     std::unique_ptr<WayTables> tables(new WayTables(values, amount));
     WayTables &t = *tables;
@@ -51,6 +54,28 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
         return tables;
 
     t.limit_ = std::max<int64_t>(amount, 0);
+    // Interpolating a level needs its ways at slot points spaced by the lcm of its values.
+    int64_t interpolationLimit = 0;
+    int64_t lcm = values[0];
+    for (int slot = 2; slot <= positive && interpolation; ++slot) {
+        lcm = std::lcm(lcm, int64_t{values[static_cast<size_t>(slot - 1)]});
+        if (lcm > std::numeric_limits<int32_t>::max() / slot) {
+            interpolationLimit = 0;
+            break;
+        }
+        t.period_[static_cast<size_t>(slot)] = lcm;
+        interpolationLimit = std::max<int64_t>(interpolationLimit, slot * lcm);
+    }
+    if (interpolationLimit > 0 && interpolationLimit < t.limit_) {
+        t.limit_ = interpolationLimit;
+        // Past its own interpolation points a level needs no table: levels above are built
+        // from the whole of it, then it is cut short.
+        for (size_t s = 3; s <= static_cast<size_t>(positive); ++s)
+            t.reach_[s] = static_cast<int64_t>(s) * t.period_[s];
+    } else {
+        t.period_ = {};
+        t.reach_.fill(t.limit_);
+    }
     uint64_t gcdAbove = 0;
     for (int slot = kSlotCount; slot >= 1; --slot) {
         const auto s = static_cast<size_t>(slot);
@@ -77,18 +102,24 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
         t.period2_ = values[0] / t.common2_;
         t.inverse2_ = inverseModulo((values[1] / t.common2_) % t.period2_, t.period2_);
     }
-    size_t entries = 0;
-    while (levels < positive &&
-           (entries + 2 * t.size_[static_cast<size_t>(levels)]) * sizeof(unsigned __int128) <= budgetBytes) {
-        entries += t.size_[static_cast<size_t>(levels)];
+    // What the tables of slots 3..top hold at the most while being built, in entries.
+    const auto peakEntries = [&t](int top) {
+        size_t kept = 0;
+        size_t largest = 0;
+        for (size_t s = 3; s <= static_cast<size_t>(top); ++s) {
+            kept += t.keptSize(s);
+            largest = std::max(largest, t.size_[s - 1]);
+        }
+        return kept + 2 * largest;
+    };
+    while (levels < positive && peakEntries(levels + 1) * sizeof(unsigned __int128) <= budgetBytes)
         ++levels;
-    }
 
     if (!t.fill<unsigned __int128>(levels)) {
         for (auto &table : t.narrow_)
             std::vector<unsigned __int128>().swap(table);
-        while (levels > 2 && (entries + t.size_[static_cast<size_t>(levels) - 1]) * sizeof(WideCount) > budgetBytes)
-            entries -= t.size_[static_cast<size_t>(--levels)];
+        while (levels > 2 && peakEntries(levels) * sizeof(WideCount) > budgetBytes)
+            --levels;
         t.wideEntries_ = true;
         t.fill<WideCount>(levels);
     }
@@ -108,6 +139,7 @@ bool WayTables::fill(int levels)
     if (levels < 3)
         return true;
 
+    std::vector<Entry> below; // the whole table of the level below
     for (size_t slot = 3; slot <= static_cast<size_t>(levels); ++slot) {
         // Slot's table holds every remainder of the level below it (the grid of slot - 1), so
         // that runs of children, whose remainders step by the value, can be summed up from it.
@@ -118,20 +150,30 @@ bool WayTables::fill(int levels)
         } else {
             // Ways below this level, taken from the level below's table where this level's
             // remainders fall.
-            const std::vector<Entry> &below = kept[slot - 1];
             const auto stride = static_cast<size_t>(grid_[slot - 1] / grid_[slot - 2]);
             const auto first = static_cast<size_t>(anchor_[slot - 1] - anchor_[slot - 2]) / grid_[slot - 2];
             for (size_t k = 0; k < table.size(); ++k)
                 table[k] = below[first + k * stride];
+            kept[slot - 1].assign(below.begin(), below.begin() + static_cast<long>(keptSize(slot - 1)));
         }
         // ways(slot, r) = ways(slot - 1, r) + ways(slot, r - value)
         const auto step = static_cast<size_t>(static_cast<uint64_t>(values_[slot - 1]) / grid_[slot - 1]);
         for (size_t k = step; k < table.size(); ++k)
             if (!addTo(table[k], table[k - step]))
                 return false;
-        kept[slot] = std::move(table);
+        below = std::move(table);
     }
+    kept[static_cast<size_t>(levels)].assign(below.begin(),
+                                             below.begin() + static_cast<long>(keptSize(static_cast<size_t>(levels))));
     return true;
+}
+
+size_t WayTables::keptSize(size_t slot) const
+{
+    const size_t below = slot - 1;
+    if (anchor_[below] > reach_[slot])
+        return 0;
+    return std::min(size_[below], static_cast<size_t>((reach_[slot] - anchor_[below]) / grid_[below]) + 1);
 }
 
 uint64_t WayTables::waysAtSlot2(int64_t remainder) const
@@ -161,17 +203,33 @@ bool WayTables::ways(int slot, int32_t remainder, WideCount &out) const
         out = WideCount(waysAtSlot2(remainder));
         return true;
     }
+    if (remainder <= reach_[s])
+        return tableEntry(s, remainder, out);
+    const int64_t period = period_[s];
+    if (period == 0)
+        return false;
+    const int64_t base = remainder % period;
+    std::vector<WideCount> atSteps(s);
+    for (size_t k = 0; k < s; ++k)
+        if (!tableEntry(s, base + static_cast<int64_t>(k) * period, atSteps[k]))
+            return false;
+    out = interpolate(atSteps, static_cast<uint64_t>((remainder - base) / period));
+    return true;
+}
+
+bool WayTables::tableEntry(size_t slot, int64_t remainder, WideCount &out) const
+{
     // Tables hold the remainders of the grid one level down.
-    const size_t below = s - 1;
-    if (remainder > limit_ || remainder < anchor_[below])
+    const size_t below = slot - 1;
+    if (remainder > reach_[slot] || remainder < anchor_[below])
         return false;
     const auto offset = static_cast<uint64_t>(remainder - anchor_[below]);
     if (offset % grid_[below] != 0)
         return false;
     const auto index = static_cast<size_t>(offset / grid_[below]);
-    if (index >= size_[below])
+    if (index >= (wideEntries_ ? wide_[slot].size() : narrow_[slot].size()))
         return false;
-    out = wideEntries_ ? wide_[s][index] : WideCount(narrow_[s][index]);
+    out = wideEntries_ ? wide_[slot][index] : WideCount(narrow_[slot][index]);
     return true;
 }
 

@@ -23,8 +23,11 @@ public:
 
     // Tables for as many of the lowest levels as fit into the budget; none when slot 1's
     // value is not positive. Throws std::bad_alloc like any allocation.
+    // Where the lcm of a level's values is small, the tables end at a few multiples of it and
+    // larger remainders are found by interpolation (see interpolate) unless `interpolation`
+    // is off; then, as for other values, they reach to the amount.
     static std::unique_ptr<WayTables> build(const std::array<int32_t, kSlotCount> &values, int32_t amount,
-                                            size_t budgetBytes = kDefaultBudgetBytes);
+                                            size_t budgetBytes = kDefaultBudgetBytes, bool interpolation = true);
 
     bool builtFor(const std::array<int32_t, kSlotCount> &values, int32_t amount) const
     {
@@ -43,6 +46,8 @@ private:
     template <typename Entry>
     bool fill(int levels);
     uint64_t waysAtSlot2(int64_t remainder) const;
+    bool tableEntry(size_t slot, int64_t remainder, WideCount &out) const;
+    size_t keptSize(size_t slot) const;
 
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
@@ -52,6 +57,12 @@ private:
     std::array<int64_t, kSlotCount + 1> anchor_{};   // by slot: the smallest remainder in the table
     std::array<size_t, kSlotCount + 1> size_{};      // by slot: entries
     std::array<int32_t, kSlotCount + 1> smallest_{}; // by slot: least value of slots 2..slot
+    // By slot: the lcm of the values of slots 1..slot when the ways beyond the tables are
+    // interpolated from it, else 0. For remainders congruent modulo it, the ways are a
+    // polynomial in the remainder of degree below slot.
+    std::array<int64_t, kSlotCount + 1> period_{};
+    // By slot: the largest remainder its table keeps.
+    std::array<int64_t, kSlotCount + 1> reach_{};
     // Entries in 128 bits while every count fits, else in 384.
     std::array<std::vector<unsigned __int128>, kSlotCount + 1> narrow_;
     std::array<std::vector<WideCount>, kSlotCount + 1> wide_;

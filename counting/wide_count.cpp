@@ -44,6 +44,24 @@ uint32_t WideCount::divideInPlace(uint32_t divisor)
     return static_cast<uint32_t>(rest);
 }
 
+uint64_t WideCount::remainder64(uint64_t divisor) const
+{
+    unsigned __int128 rest = 0;
+    for (size_t i = limbs_.size(); i-- > 0;)
+        rest = ((rest << 64) | limbs_[i]) % divisor;
+    return static_cast<uint64_t>(rest);
+}
+
+void WideCount::multiplyAdd(uint64_t factor, uint64_t addend)
+{
+    uint64_t carry = addend;
+    for (auto &limb : limbs_) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(limb) * factor + carry;
+        limb = static_cast<uint64_t>(product);
+        carry = static_cast<uint64_t>(product >> 64);
+    }
+}
+
 uint32_t WideCount::remainder(uint32_t divisor) const
 {
     WideCount copy = *this;

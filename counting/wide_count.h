@@ -33,6 +33,9 @@ public:
     uint64_t low() const { return limbs_[0]; }
 
     uint32_t remainder(uint32_t divisor) const;
+    uint64_t remainder64(uint64_t divisor) const;
+    // this = this * factor + addend, wrapping around at 2^384.
+    void multiplyAdd(uint64_t factor, uint64_t addend);
     WideCount quotient(uint32_t divisor) const;
     std::string toDecimal() const;
 
