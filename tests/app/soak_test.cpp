@@ -14,7 +14,6 @@
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
-#include "message_boxes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KGH_ASAN 1
@@ -24,7 +23,8 @@
 #endif
 #endif
 #ifdef KGH_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's allocator interface, whose header GCC does not install.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -119,34 +119,21 @@ private slots:
         closer.reset();
     }
 
-    void boxesOnly()
-    {
-        for (int i = 0; i < 50; ++i) kgh::app::showErrorDisplay("x");
-        size_t b = heapInUse();
-        for (int i = 0; i < 500; ++i) kgh::app::showErrorDisplay("x");
-        size_t a = heapInUse();
-        qInfo("boxes: %zu -> %zu, per box %zu", b, a, (a-b)/500);
-        closer->seen.clear(); closer->seen.shrink_to_fit();
-        b = heapInUse();
-        for (int i = 0; i < 500; ++i) kgh::app::showInfoBox("x");
-        a = heapInUse();
-        qInfo("info boxes: %zu -> %zu, per box %zu", b, a, (a-b)/500);
-    }
     void heapStaysFlatOverThousandsOfRuns()
     {
         constexpr int kWarmUpRuns = 300;
         constexpr int kRuns = 3000;
         // Generous: it tells a leak that grows with the runs from the ups and downs of caches.
+        // Qt 6.4 itself keeps about 8 KB for every message box it has shown (a bare QMessageBox
+        // does the same); these runs show some two hundred.
         constexpr size_t kTolerance = size_t{4} << 20;
 
         for (int i = 0; i < kWarmUpRuns; ++i)
             oneRandomRun();
         settle();
         const size_t before = heapInUse();
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < kRuns; ++i)
             oneRandomRun();
-            if (i % 250 == 0) { settle(); qInfo("%d %zu boxes %zu", i, heapInUse(), closer->seen.size()); }
-        }
         settle();
         const size_t after = heapInUse();
 

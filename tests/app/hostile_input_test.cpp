@@ -1,0 +1,144 @@
+// Hostile texts typed or pasted into the window's fields: the run must show what the plain
+// enumerator shows for the same texts, or the error the program has for them.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <array>
+#include <string>
+
+#include "application.h"
+#include "counting_run.h"
+#include "errors.h"
+#include "form1.h"
+#include "form_fixture.h"
+#include "push_button.h"
+
+namespace {
+
+// The plain enumerator over the texts as given, without a window.
+class TextsOnly final : public kgh::WindowOps {
+public:
+    std::array<std::string, 13> texts; // E1..E12, EB
+    std::string ea;
+
+    void clearList() override {}
+    void appendRow(std::string_view) override {}
+    std::string editText(kgh::Edit field) override { return texts[static_cast<size_t>(field) - 1]; }
+    void setEAText(std::string_view text) override { ea = text; }
+    void setLabel4Text(std::string_view) override {}
+    bool listChecked() override { return false; }
+    bool eventsDue() override { return false; }
+    void letEventsThrough() override {}
+    uint32_t clockMs() override { return 0; }
+};
+
+// What the window should show for these texts: the number of ways, or the error box's text.
+QString plainOutcome(const QString &values, const QString &amount, bool &isError)
+{
+    TextsOnly window;
+    window.texts.fill(values.toStdString());
+    window.texts[12] = amount.toStdString();
+    kgh::WindowState state;
+    isError = false;
+    try {
+        kgh::Button1Click(window, state, kgh::RunSettings{kgh::Enumerator::Plain});
+    } catch (...) {
+        isError = true;
+        return QString::fromStdString(kgh::errorDisplayText(kgh::messageOf(std::current_exception())));
+    }
+    return QString::fromStdString(window.ea);
+}
+
+const char *const kFieldNames[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12", "EB"};
+
+} // namespace
+
+class HostileInputTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<BoxCloser> closer;
+
+private slots:
+    void initTestCase() { kgh::app::setUpApplication(); }
+    void init()
+    {
+        closer = std::make_unique<BoxCloser>();
+        form = startForm();
+    }
+    void cleanup()
+    {
+        form.reset();
+        closer.reset();
+    }
+
+    void everyFieldPasted_data()
+    {
+        QTest::addColumn<QString>("values"); // pasted into E1..E12
+        QTest::addColumn<QString>("amount"); // pasted into EB
+        const QString blanks(100000, QLatin1Char(' '));
+        const QString zeros(100000, QLatin1Char('0'));
+        const QString nines(100000, QLatin1Char('9'));
+        QTest::newRow("100000 nines") << nines << nines;
+        QTest::newRow("100000 blanks then 7") << blanks + "7" << blanks + "7";
+        QTest::newRow("100000 zeros then 5") << zeros + "5" << zeros + "5";
+        QTest::newRow("100000 nines, amount 100000000") << nines << "100000000";
+        QTest::newRow("tab then 5") << "\t5" << "\t5";
+        QTest::newRow("5, escape sequence") << "5\x1B[0m" << "5\x1B[0m";
+        QTest::newRow("7 line feed 8 (pasted lines)") << "7\n8" << "7\n8";
+        QTest::newRow("12 CR LF 34 CR LF (pasted lines)") << "12\r\n34\r\n" << "12\r\n34\r\n";
+        QTest::newRow("full-width 5") << QStringLiteral("５") << QStringLiteral("５");
+        QTest::newRow("Münze") << QStringLiteral("Münze") << QStringLiteral("Münze");
+        QTest::newRow("minus sign 5, amount 1") << QStringLiteral("−5") << "1";
+        QTest::newRow("$FFFFFFFF, amount -1") << "$FFFFFFFF" << "-1";
+    }
+
+    void everyFieldPasted()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, amount);
+        for (const char *name : kFieldNames) {
+            auto *field = form->findChild<QLineEdit *>(QLatin1String(name));
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(name) == "EB" ? amount : values);
+            field->setFocus();
+            field->selectAll();
+            field->paste();
+        }
+
+        clickOn(form->Button1);
+
+        // Compared with what the fields hold, which is what was pasted unless the field
+        // changed it; that it keeps all of it is checked below.
+        bool isError = false;
+        const QString expected = plainOutcome(form->E1->text(), form->EB->text(), isError);
+        if (isError) {
+            QCOMPARE(closer->seen.size(), size_t(1));
+            // The box breaks lines at a carriage return, so CR LF in a message is one break.
+            QString shown = expected;
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            if (expected.contains(QStringLiteral("\r\n")))
+                QEXPECT_FAIL("", "Known fault: the error box turns CR and LF into a line break each, so CR LF "
+                                 "shows as two", Continue);
+            QCOMPARE(closer->seen.front().text, shown);
+        } else {
+            QCOMPARE(closer->seen.size(), size_t(0));
+            QCOMPARE(form->EA->text(), expected);
+        }
+        QCOMPARE(FormState.runsInProgress, 0);
+
+        // Nothing pasted is lost.
+        if (qMax(amount.size(), values.size()) > 32767)
+            QEXPECT_FAIL("", "Known fault: the fields keep no more than QLineEdit's default maximum of 32767 "
+                             "characters and cut off the rest of a pasted text", Continue);
+        QCOMPARE((QList<qsizetype>{form->E1->text().size(), form->EB->text().size()}),
+                 (QList<qsizetype>{values.size(), amount.size()}));
+    }
+};
+
+QTEST_MAIN(HostileInputTest)
+#include "hostile_input_test.moc"
