@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include <limits>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -113,6 +115,8 @@ void TForm1::createControls()
 
     auto edit = [this](kgh::Edit field, const char *name, int left, int top, int width) {
         auto *control = place(new QLineEdit(startingText(field), client_), name, left, top, width, 21);
+        // A field takes whatever is typed or pasted, however long: nothing is cut off.
+        control->setMaxLength(std::numeric_limits<int>::max());
         fields_[static_cast<size_t>(field) - 1] = control;
         return control;
     };
@@ -127,6 +131,7 @@ void TForm1::createControls()
     EB = edit(Edit::EB, "EB", 8, 120, 57);
     EA = place(new QLineEdit(client_), "EA", 72, 120, 121, 21);
     EA->setReadOnly(true);
+    EA->setMaxLength(std::numeric_limits<int>::max());
     Button1 = place(new PushButton(QStringLiteral("OK"), client_), "Button1", 8, 152, 185, 25);
     E8 = edit(Edit::E8, "E8", 8, 48, 41);
     E12 = edit(Edit::E12, "E12", 8, 24, 41);

@@ -15,7 +15,9 @@ namespace {
 QString boxText(std::string_view text)
 {
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The program separates lines with a carriage return; one pasted with its line feed is still
+    // one line break.
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
 }
 

@@ -33,6 +33,8 @@ std::string messageOf(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const ProgramError &e) {
+        return e.message();
     } catch (const std::bad_alloc &) {
         return "Out of memory";
     } catch (const std::exception &e) {

@@ -9,7 +9,13 @@ namespace kgh {
 // A failure that ends a handler and reaches the error display with its message.
 class ProgramError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ProgramError(const std::string &message) : std::runtime_error(message), message_(message) {}
+
+    // The whole message: what() would end it at a NUL that a field's text may hold.
+    const std::string &message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The amount (or any field read without a fallback) is not a number.

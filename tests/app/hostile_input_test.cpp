@@ -121,9 +121,6 @@ private slots:
             // The box breaks lines at a carriage return, so CR LF in a message is one break.
             QString shown = expected;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            if (expected.contains(QStringLiteral("\r\n")))
-                QEXPECT_FAIL("", "Known fault: the error box turns CR and LF into a line break each, so CR LF "
-                                 "shows as two", Continue);
             QCOMPARE(closer->seen.front().text, shown);
         } else {
             QCOMPARE(closer->seen.size(), size_t(0));
@@ -132,9 +129,6 @@ private slots:
         QCOMPARE(FormState.runsInProgress, 0);
 
         // Nothing pasted is lost.
-        if (qMax(amount.size(), values.size()) > 32767)
-            QEXPECT_FAIL("", "Known fault: the fields keep no more than QLineEdit's default maximum of 32767 "
-                             "characters and cut off the rest of a pasted text", Continue);
         QCOMPARE((QList<qsizetype>{form->E1->text().size(), form->EB->text().size()}),
                  (QList<qsizetype>{values.size(), amount.size()}));
     }

@@ -59,4 +59,11 @@ TEST(ErrorDisplay, AppendsAPeriodAfterCharactersAboveIt)
     }
 }
 
+TEST(ErrorDisplay, KeepsAMessageWholePastANulInTheText)
+{
+    using namespace std::string_literals;
+    const auto failure = std::make_exception_ptr(kgh::ConversionError("1\0x"s));
+    EXPECT_EQ(kgh::messageOf(failure), "'1\0x' is not a valid integer value"s);
+}
+
 } // namespace
