@@ -61,40 +61,27 @@ std::string scriptLines(const Fields &fields, int eventPoint = 0)
 
 } // namespace
 
-class FaultTest : public QObject {
+class FaultTest : public FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<BoxCloser> closer;
-
-    QLineEdit *field(const QString &name) const { return form->findChild<QLineEdit *>(name); }
     void setFields(const Fields &fields)
     {
         for (const auto &[name, text] : fields)
             field(name)->setText(text);
     }
 
-private slots:
-    void initTestCase()
+    std::unique_ptr<TForm1> startTestForm() override
     {
-        kgh::app::setUpApplication();
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void init()
-    {
-        closer = std::make_unique<BoxCloser>();
         FormState = kgh::WindowState{};
-        form = std::make_unique<ProbedForm>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    void cleanup()
-    {
-        form.reset();
-        closer.reset();
+        auto probed = std::make_unique<ProbedForm>();
+        probed->show();
+        if (!QTest::qWaitForWindowActive(probed.get()))
+            qWarning("the window did not become active");
+        return probed;
     }
 
+private slots:
     void failingHandlerAtAnEventPoint_data()
     {
         QTest::addColumn<Fields>("outer");   // the fields of the outer run

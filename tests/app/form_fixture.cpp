@@ -1,7 +1,10 @@
 #include "form_fixture.h"
 
+#include "application.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 BoxCloser::BoxCloser()
@@ -37,4 +40,23 @@ std::unique_ptr<TForm1> startForm(int listCapacity)
 void clickOn(QWidget *control)
 {
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+}
+
+void FormTestCase::initTestCase()
+{
+    kgh::app::setUpApplication();
+    // Closing the window is tested; later tests must not lose their windows to a quit.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void FormTestCase::init()
+{
+    closer = std::make_unique<BoxCloser>();
+    form = startTestForm();
+}
+
+void FormTestCase::cleanup()
+{
+    form.reset();
+    closer.reset();
 }

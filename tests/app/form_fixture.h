@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,24 @@ private:
 
 // A freshly started window, shown and active, with the window-wide state as at program start.
 std::unique_ptr<TForm1> startForm(int listCapacity = kgh::app::RowListModel::kMaxRows);
+
+// What the window's test classes derive from: a fresh window and a closer for the boxes it
+// opens for each test function, both gone after it even when a check failed.
+class FormTestCase : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<BoxCloser> closer;
+
+    QLineEdit *field(const QString &name) const { return form->findChild<QLineEdit *>(name); }
+    // The window each test function starts with.
+    virtual std::unique_ptr<TForm1> startTestForm() { return startForm(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
 
 // Clicks the control like a user: with the mouse, at its centre.
 void clickOn(QWidget *control);

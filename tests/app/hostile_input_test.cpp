@@ -57,26 +57,10 @@ const char *const kFieldNames[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8
 
 } // namespace
 
-class HostileInputTest : public QObject {
+class HostileInputTest : public FormTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<BoxCloser> closer;
-
 private slots:
-    void initTestCase() { kgh::app::setUpApplication(); }
-    void init()
-    {
-        closer = std::make_unique<BoxCloser>();
-        form = startForm();
-    }
-    void cleanup()
-    {
-        form.reset();
-        closer.reset();
-    }
-
     void everyFieldPasted_data()
     {
         QTest::addColumn<QString>("values"); // pasted into E1..E12

@@ -36,33 +36,10 @@ const QString kInfoText = QStringLiteral("Kleingeldhof 1.0\nWeb: https://kleinge
 
 } // namespace
 
-class RunTest : public QObject {
+class RunTest : public FormTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<BoxCloser> closer;
-
-    QLineEdit *field(const QString &name) const { return form->findChild<QLineEdit *>(name); }
-
 private slots:
-    void initTestCase()
-    {
-        kgh::app::setUpApplication();
-        // Closing the window is tested; later tests must not lose their windows to a quit.
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void init()
-    {
-        closer = std::make_unique<BoxCloser>();
-        form = startForm();
-    }
-    void cleanup()
-    {
-        form.reset();
-        closer.reset();
-    }
-
     void completeRun_data()
     {
         QTest::addColumn<QString>("fieldName");

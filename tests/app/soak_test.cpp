@@ -44,12 +44,10 @@ const char *const kFieldNames[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8
 
 } // namespace
 
-class SoakTest : public QObject {
+class SoakTest : public FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<BoxCloser> closer;
     QRandomGenerator random{20240605};
 
     QString randomValue()
@@ -107,18 +105,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { kgh::app::setUpApplication(); }
-    void init()
-    {
-        closer = std::make_unique<BoxCloser>();
-        form = startForm();
-    }
-    void cleanup()
-    {
-        form.reset();
-        closer.reset();
-    }
-
     void heapStaysFlatOverThousandsOfRuns()
     {
         constexpr int kWarmUpRuns = 300;

@@ -43,28 +43,13 @@ const QStringList kTabOrderClosed{"E7",  "E6",  "E5",  "E4",  "E3",  "E2",  "E1"
 
 } // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public FormTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<BoxCloser> closer;
-
     QWidget *control(const QString &name) const { return form->findChild<QWidget *>(name); }
 
 private slots:
-    void initTestCase() { kgh::app::setUpApplication(); }
-    void init()
-    {
-        closer = std::make_unique<BoxCloser>();
-        form = startForm();
-    }
-    void cleanup()
-    {
-        form.reset();
-        closer.reset();
-    }
-
     void startUpLayout_data()
     {
         QTest::addColumn<QRect>("geometry");
