@@ -1,41 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
 
 #include "counting_run.h"
 #include "starting_texts.h"
+#include "texts_window.h"
 
 namespace {
-
-// A window that shows nothing and never lets events through: measures the engine alone.
-class SilentWindow final : public kgh::WindowOps {
-public:
-    SilentWindow(std::array<std::string, 12> values, std::string amount)
-        : values_(std::move(values)), amount_(std::move(amount))
-    {
-    }
-
-    std::string ea;
-
-    void clearList() override {}
-    void appendRow(std::string_view) override {}
-    std::string editText(kgh::Edit field) override
-    {
-        return field == kgh::Edit::EB ? amount_ : values_[static_cast<size_t>(field) - 1];
-    }
-    void setEAText(std::string_view text) override { ea = text; }
-    void setLabel4Text(std::string_view) override {}
-    bool listChecked() override { return false; }
-    bool eventsDue() override { return false; }
-    void letEventsThrough() override {}
-    uint32_t clockMs() override { return 0; }
-
-private:
-    std::array<std::string, 12> values_;
-    std::string amount_;
-};
 
 std::array<std::string, 12> startingValues()
 {
@@ -50,7 +24,9 @@ void count(benchmark::State &state, const std::array<std::string, 12> &values, c
 {
     std::string ways;
     for (auto _ : state) {
-        SilentWindow window(values, amount);
+        kgh::testing::TextsWindow window;
+        std::copy(values.begin(), values.end(), window.texts.begin());
+        window.texts[12] = amount;
         kgh::WindowState shared; // fresh tables each time, as a new amount would have
         kgh::Button1Click(window, shared, {enumerator});
         ways = window.ea;

@@ -66,12 +66,13 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
         t.period_[static_cast<size_t>(slot)] = lcm;
         interpolationLimit = std::max<int64_t>(interpolationLimit, slot * lcm);
     }
-    if (interpolationLimit > 0 && interpolationLimit < t.limit_) {
-        t.limit_ = interpolationLimit;
+    if (interpolationLimit > 0) {
+        t.limit_ = std::min(t.limit_, interpolationLimit);
         // Past its own interpolation points a level needs no table: levels above are built
         // from the whole of it, then it is cut short.
+        t.reach_.fill(t.limit_);
         for (size_t s = 3; s <= static_cast<size_t>(positive); ++s)
-            t.reach_[s] = static_cast<int64_t>(s) * t.period_[s];
+            t.reach_[s] = std::min(t.limit_, static_cast<int64_t>(s) * t.period_[s]);
     } else {
         t.period_ = {};
         t.reach_.fill(t.limit_);

@@ -16,30 +16,14 @@
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
+#include "texts_window.h"
 
 namespace {
-
-// The plain enumerator over the texts as given, without a window.
-class TextsOnly final : public kgh::WindowOps {
-public:
-    std::array<std::string, 13> texts; // E1..E12, EB
-    std::string ea;
-
-    void clearList() override {}
-    void appendRow(std::string_view) override {}
-    std::string editText(kgh::Edit field) override { return texts[static_cast<size_t>(field) - 1]; }
-    void setEAText(std::string_view text) override { ea = text; }
-    void setLabel4Text(std::string_view) override {}
-    bool listChecked() override { return false; }
-    bool eventsDue() override { return false; }
-    void letEventsThrough() override {}
-    uint32_t clockMs() override { return 0; }
-};
 
 // What the window should show for these texts: the number of ways, or the error box's text.
 QString plainOutcome(const QString &values, const QString &amount, bool &isError)
 {
-    TextsOnly window;
+    kgh::testing::TextsWindow window;
     window.texts.fill(values.toStdString());
     window.texts[12] = amount.toStdString();
     kgh::WindowState state;
