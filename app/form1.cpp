@@ -290,6 +290,8 @@ std::string TForm1::editText(kgh::Edit field)
 void TForm1::setEAText(std::string_view text)
 {
     EA->setText(fromUtf8(text));
+    // Like a native edit control given new text: the start of a long number shows, not its end.
+    EA->home(false);
 }
 
 void TForm1::setLabel4Text(std::string_view text)

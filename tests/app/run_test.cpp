@@ -47,6 +47,7 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("ways");
         QTest::newRow("100") << "E1" << "1" << "100" << "4563";
+        QTest::newRow("1000000") << "E1" << "1" << "1000000" << "2630071243903688748777945330783969551";
         QTest::newRow("5, E1 emptied") << "E1" << "" << "5" << "1";
         QTest::newRow("-1") << "E1" << "1" << "-1" << "1";
         QTest::newRow("5, E3 as 0x5") << "E3" << "0x5" << "5" << "4";
@@ -65,6 +66,8 @@ private slots:
         clickOn(form->Button1);
 
         QCOMPARE(form->EA->text(), ways);
+        // A number wider than the field shows from its first digit.
+        QCOMPARE(form->EA->cursorPosition(), 0);
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ ms$")).match(form->Label4->text()).hasMatch(),
                  qPrintable(form->Label4->text()));
         // Label4 grows to the left from its right edge.
