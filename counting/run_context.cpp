@@ -1,5 +1,7 @@
 #include "run_context.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
 
 #include "way_tables.h"
@@ -70,8 +72,10 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     if (!bulk_ || state_.ListMode || slot < 2)
         return first;
     const WayTables *tables = currentTables();
-    if (tables == nullptr || slot > tables->levels())
+    if (tables == nullptr || slot > tables->levels() + 1)
         return first;
+    if (slot == tables->levels() + 1)
+        return skipChildrenWithoutWays(*tables, slot, remainder, first, q);
     // Child c has remainder - c * value; the ways of children first..last are
     // ways(slot, remainder - first * value) - ways(slot, remainder - (last + 1) * value), as
     // long as every child's remainder is at least 0 (values changed by a nested run may
@@ -119,6 +123,22 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     total_ += shortWays;
     chunk_ += static_cast<int32_t>(shortWays.low());
     return shortOf;
+}
+
+int64_t RunContext::skipChildrenWithoutWays(const WayTables &tables, int slot, int32_t remainder, int64_t first,
+                                            int32_t q)
+{
+    // A negative value above the tables: the children's remainders climb by its size from far
+    // below zero, and the tables tell where ways can begin. The children before that are
+    // passed over unvisited, as long as none of their remainders would wrap around.
+    const int64_t value = state_.value(slot);
+    const int64_t noWays = tables.noWaysAtOrBelow(slot - 1);
+    const int64_t firstRemainder = remainder - first * value;
+    if (value >= 0 || q < first || firstRemainder > noWays || firstRemainder < std::numeric_limits<int32_t>::min() ||
+        remainder - q * value > std::numeric_limits<int32_t>::max())
+        return first;
+    const int64_t skipped = (noWays - firstRemainder) / -value + 1;
+    return std::min<int64_t>(first + skipped, int64_t{q} + 1);
 }
 
 const WayTables *RunContext::currentTables()

@@ -52,6 +52,7 @@ public:
 
 private:
     const WayTables *currentTables();
+    int64_t skipChildrenWithoutWays(const WayTables &tables, int slot, int32_t remainder, int64_t first, int32_t q);
     // Adds ways that were not visited; false when that would pass a progress point that must
     // be seen.
     bool addUnseen(const WideCount &ways);
