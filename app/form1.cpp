@@ -203,9 +203,9 @@ void TForm1::CloseList()
     kgh::CloseList(FormState, *this);
 }
 
-void TForm1::NeueZeile(int32_t n, const kgh::WayCounts &counts)
+void TForm1::NeueZeile(const kgh::WindowState &state, int32_t n, const kgh::WayCounts &counts)
 {
-    kgh::NeueZeile(*this, FormState, n, counts);
+    kgh::appendWayRow(*this, state, n, counts);
 }
 
 bool TForm1::event(QEvent *event)

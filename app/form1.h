@@ -61,7 +61,7 @@ public:
     void Button2Click();
     void OpenList();
     void CloseList();
-    void NeueZeile(int32_t n, const kgh::WayCounts &counts);
+    void NeueZeile(const kgh::WindowState &state, int32_t n, const kgh::WayCounts &counts) override;
 
     // The area the controls are placed in; it scrolls when the window is smaller than them.
     QScrollArea *clientArea() const { return scrollArea_; }

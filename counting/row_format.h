@@ -8,14 +8,11 @@
 
 namespace kgh {
 
-// Counts c1..c12 of one way; counts[0] is c1.
-using WayCounts = std::array<int32_t, kSlotCount>;
-
 // "n: " followed by "cxv " for each used slot from 1 to 11 and "cxv" for slot 12.
 std::string formatRow(int32_t n, const WayCounts &counts, const std::array<int32_t, kSlotCount> &values);
 
 // Appends the way as a row (with the values in force now) and lets events through after
 // every tenth row.
-void NeueZeile(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts);
+void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts);
 
 } // namespace kgh

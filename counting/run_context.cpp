@@ -13,7 +13,7 @@ bool RunContext::wayFound()
     total_.increment();
     ++chunk_;
     if (state_.ListMode) {
-        NeueZeile(ops_, state_, chunk_, counts_);
+        ops_.NeueZeile(state_, chunk_, counts_);
         tablesChecked_ = false;
         if (chunk_ >= kLastListedRow) {
             state_.ListMode = false;

@@ -15,6 +15,9 @@ enum class Edit { E1 = 1, E2, E3, E4, E5, E6, E7, E8, E9, E10, E11, E12, EB };
 
 class WayTables;
 
+// Counts c1..c12 of one way; counts[0] is c1.
+using WayCounts = std::array<int32_t, kSlotCount>;
+
 inline Edit denominationField(int slot) { return static_cast<Edit>(slot); }
 
 // The window-wide state shared by the handlers; it outlives every run.
@@ -50,6 +53,8 @@ public:
     virtual void letEventsThrough() = 0;
     // A millisecond clock that wraps around after 2^32 ms.
     virtual uint32_t clockMs() = 0;
+    // Lists one way found as row n; every window does it as appendWayRow (row_format.h) does.
+    virtual void NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts);
 };
 
 // What the list panel's switching needs of the window.
