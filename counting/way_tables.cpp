@@ -96,7 +96,7 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
         t.smallest_[s] = s == 2 ? values[1] : std::min(t.smallest_[s - 1], values[s - 1]);
 
     // Slots 1 and 2 are counted by formula; above them, the lowest levels that fit. Building a
-    // level also holds, for a moment, the level below and a window of it.
+    // level also holds, for a moment, the whole table of the level below it.
     int levels = std::min(positive, 2);
     if (levels == 2) {
         t.common2_ = std::gcd(values[0], values[1]);
