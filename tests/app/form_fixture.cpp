@@ -27,6 +27,24 @@ void BoxCloser::poll()
     box->button(QMessageBox::Ok)->click();
 }
 
+char *toString(const SeenBox &box)
+{
+    return qstrdup(qPrintable(QStringLiteral("caption \"%1\", text \"%2\", icon %3, buttons %4")
+                                  .arg(box.caption, box.text)
+                                  .arg(int(box.icon))
+                                  .arg(box.buttons.join(QLatin1Char(',')))));
+}
+
+SeenBox errorBoxShowing(const QString &text)
+{
+    return {QStringLiteral("Kleingeldhof"), text, QMessageBox::Critical, {QStringLiteral("OK")}};
+}
+
+SeenBox infoBoxShowing(const QString &text)
+{
+    return {QStringLiteral("Info"), text, QMessageBox::NoIcon, {QStringLiteral("OK")}};
+}
+
 std::unique_ptr<TForm1> startForm(int listCapacity)
 {
     FormState = kgh::WindowState{};

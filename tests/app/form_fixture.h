@@ -19,7 +19,16 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon;
     QStringList buttons;
+
+    friend bool operator==(const SeenBox &, const SeenBox &) = default;
 };
+
+// For QCOMPARE's report of a box that differs.
+char *toString(const SeenBox &box);
+
+// The boxes the program shows: the error display and the info box, each with one "OK" button.
+SeenBox errorBoxShowing(const QString &text);
+SeenBox infoBoxShowing(const QString &text);
 
 // Closes every message box that opens, with its "OK" button, after noting what it showed.
 // The boxes are modal and the clicks that open them synchronous, so it polls from a timer

@@ -110,11 +110,7 @@ private slots:
         clickOn(form->Button1);
 
         QCOMPARE(closer->seen.size(), size_t(1));
-        const SeenBox &box = closer->seen.front();
-        QCOMPARE(box.caption, QStringLiteral("Kleingeldhof"));
-        QCOMPARE(box.text, message);
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QStringList{"OK"});
+        QCOMPARE(closer->seen.front(), errorBoxShowing(message));
         QCOMPARE(form->EA->text(), eaBefore);
         QCOMPARE(form->Label4->text(), label4Before);
         // The program goes on, with the focus where it was.
@@ -182,11 +178,7 @@ private slots:
     {
         clickOn(form->Button2);
         QCOMPARE(closer->seen.size(), size_t(1));
-        const SeenBox &box = closer->seen.front();
-        QCOMPARE(box.caption, QStringLiteral("Info"));
-        QCOMPARE(box.text, kInfoText);
-        QCOMPARE(box.icon, QMessageBox::NoIcon);
-        QCOMPARE(box.buttons, QStringList{"OK"});
+        QCOMPARE(closer->seen.front(), infoBoxShowing(kInfoText));
     }
 
     void runWaitsWhileTheInfoBoxIsOpen()
