@@ -13,45 +13,74 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kleingeldhof-headless [--clock fixed|real] [--gate-ms N] [--quiet] < SCRIPT\n";
+    "usage: kleingeldhof-headless [--clock fixed|real] [--gate-ms N] [--quiet] [--plain] < SCRIPT\n";
 
-std::optional<kgh::headless::Options> parseOptions(int argc, char **argv)
+constexpr std::string_view kHelp =
+    "Plays the Kleingeldhof window's part from a script on standard input and prints one line\n"
+    "for each visible effect.\n"
+    "\n"
+    "Options:\n"
+    "  --clock fixed|real  the runs' clock: fixed (each run takes 0 ms; the default) or real\n"
+    "  --gate-ms N         let events through at most once in N ms of real time (default 0:\n"
+    "                      at every event point)\n"
+    "  --quiet             print only errors and each top-level run's result\n"
+    "  --plain             count with the reference enumerator that visits every way\n"
+    "  -h, --help          print this help and exit\n"
+    "\n"
+    "Script commands, one a line: E1 TEXT ... E12 TEXT, EB TEXT, ok, esc, check, info, close,\n"
+    "dump, and @N COMMAND to run a command at the N-th event point.\n";
+
+struct Parsed {
+    std::optional<kgh::headless::Options> options; // nothing: the arguments are wrong
+    bool help = false;
+};
+
+Parsed parseOptions(int argc, char **argv)
 {
     kgh::headless::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--quiet") {
+        if (arg == "--help" || arg == "-h") {
+            return {options, true};
+        } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--clock" && hasValue) {
             const std::string_view value = argv[++i];
             if (value != "fixed" && value != "real")
-                return std::nullopt;
+                return {};
             options.realClock = value == "real";
         } else if (arg == "--gate-ms" && hasValue) {
             const std::string_view value = argv[++i];
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.gateMs);
             if (error != std::errc() || end != value.data() + value.size() || options.gateMs < 0)
-                return std::nullopt;
+                return {};
         } else if (arg == "--plain") {
             // The reference enumerator, one way at a time; for comparisons and measurements.
             options.run.enumerator = kgh::Enumerator::Plain;
         } else {
-            return std::nullopt;
+            return {};
         }
     }
-    return options;
+    return {options, false};
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const auto options = parseOptions(argc, argv);
-    if (!options) {
+    const Parsed parsed = parseOptions(argc, argv);
+    if (parsed.help) {
+        std::fputs(kUsage.data(), stdout);
+        std::fputs(kHelp.data(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (!parsed.options) {
         std::fputs(kUsage.data(), stderr);
+        std::fputs("Try 'kleingeldhof-headless --help' for the options.\n", stderr);
         return 2;
     }
+    const auto &options = parsed.options;
     std::vector<kgh::headless::ScriptLine> script;
     try {
         script = kgh::headless::readScript(std::cin);
