@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks that exactly the program's files land there,
 # in their places, and that the desktop entry and the metainfo name what was installed.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DAPP_ID=... -DVERSION=... -DICON_SIZES=... -P this
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DMANDIR=... -DAPP_ID=... -DVERSION=... -DICON_SIZES=... -P this
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -17,7 +17,9 @@ set(expected
     "${BINDIR}/kleingeldhof"
     "${desktop_entry}"
     "${metainfo}"
-    "${DATADIR}/doc/kleingeldhof/copyright")
+    "${DATADIR}/doc/kleingeldhof/copyright"
+    "${DATADIR}/doc/kleingeldhof/changelog.gz"
+    "${MANDIR}/man1/kleingeldhof.1.gz")
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
 endforeach()
