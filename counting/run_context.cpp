@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "way_tables.h"
+#include "subtree_counts.h"
 
 namespace kgh {
 
@@ -14,7 +14,7 @@ bool RunContext::wayFound()
     ++chunk_;
     if (state_.ListMode) {
         ops_.NeueZeile(state_, chunk_, counts_);
-        tablesChecked_ = false;
+        countsChecked_ = false;
         if (chunk_ >= kLastListedRow) {
             state_.ListMode = false;
             ops_.appendRow(kCapBlankRow);
@@ -23,9 +23,9 @@ bool RunContext::wayFound()
     }
     if (chunk_ == kProgressStep) {
         chunk_ = 0;
-        if (ops_.eventsDue()) {
+        if (eventsDue()) {
             ops_.letEventsThrough();
-            tablesChecked_ = false;
+            eventsLetThrough();
         }
         if (state_.StopFlag == 1) {
             ops_.setEAText(kCancelled);
@@ -45,9 +45,9 @@ bool RunContext::addInBulk(int slot, int32_t remainder)
 {
     if (!bulk_ || state_.ListMode)
         return false;
-    const WayTables *tables = currentTables();
+    SubtreeCounts *counts = currentCounts();
     WideCount ways;
-    return tables != nullptr && tables->ways(slot, remainder, ways) && addUnseen(ways);
+    return counts != nullptr && counts->ways(slot, remainder, ways) && addUnseen(ways);
 }
 
 bool RunContext::addUnseen(const WideCount &ways)
@@ -58,8 +58,15 @@ bool RunContext::addUnseen(const WideCount &ways)
         chunk_ += static_cast<int32_t>(ways.low());
         return true;
     }
-    if (state_.StopFlag == 1 || ops_.eventsDue())
+    if (state_.StopFlag == 1)
         return false;
+    if (eventsDue()) {
+        if (!descending_) {
+            descending_ = true;
+            descentStart_ = ops_.clockMs();
+        }
+        return false;
+    }
     // Progress points pass without events: each would only set the figure, the last one wins.
     total_ += ways;
     chunk_ = static_cast<int32_t>((static_cast<uint32_t>(chunk_) + ways.remainder(kProgressStep)) % kProgressStep);
@@ -71,11 +78,11 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
 {
     if (!bulk_ || state_.ListMode || slot < 2)
         return first;
-    const WayTables *tables = currentTables();
-    if (tables == nullptr || slot > tables->levels() + 1)
+    SubtreeCounts *counts = currentCounts();
+    if (counts == nullptr || slot > counts->levels() + 1)
         return first;
-    if (slot == tables->levels() + 1)
-        return skipChildrenWithoutWays(*tables, slot, remainder, first, q);
+    if (slot == counts->levels() + 1)
+        return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
     // Child c has remainder - c * value; the ways of children first..last are
     // ways(slot, remainder - first * value) - ways(slot, remainder - (last + 1) * value), as
     // long as every child's remainder is at least 0 (values changed by a nested run may
@@ -90,34 +97,38 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
             ways = WideCount();
             return true;
         }
-        return tables->ways(slot, static_cast<int32_t>(from), ways);
+        return counts->ways(slot, static_cast<int32_t>(from), ways);
     };
-    WideCount all;
+    WideCount fromFirst;
     WideCount afterAll;
-    if (!waysFrom(first, all) || !waysFrom(int64_t{q} + 1, afterAll))
+    if (!waysFrom(first, fromFirst) || !waysFrom(int64_t{q} + 1, afterAll))
         return first;
+    WideCount all = fromFirst;
     all -= afterAll;
     if (addUnseen(all))
         return int64_t{q} + 1;
 
-    // The most leading children that stay short of the next progress point.
+    // The most leading children that stay short of the next progress point: it usually lies
+    // in one of the first few, so the search gallops from the first child before it bisects.
     const auto toNextPoint = static_cast<uint64_t>(kProgressStep - chunk_);
     int64_t shortOf = first;    // children first..shortOf-1 stay short
     int64_t reaching = q + 1LL; // children first..reaching-1 reach it
     WideCount shortWays;
+    int64_t stride = 1;
     while (reaching - shortOf > 1) {
-        const int64_t middle = shortOf + (reaching - shortOf) / 2;
-        WideCount leading = all;
-        leading += afterAll;
+        const int64_t middle = std::min(shortOf + stride, shortOf + (reaching - shortOf) / 2);
         WideCount after;
         if (!waysFrom(middle, after))
             return first;
+        WideCount leading = fromFirst;
         leading -= after;
         if (leading.lessThan(toNextPoint)) {
             shortOf = middle;
             shortWays = leading;
+            stride *= 2;
         } else {
             reaching = middle;
+            stride = std::numeric_limits<int64_t>::max() / 4;
         }
     }
     total_ += shortWays;
@@ -125,14 +136,14 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     return shortOf;
 }
 
-int64_t RunContext::skipChildrenWithoutWays(const WayTables &tables, int slot, int32_t remainder, int64_t first,
+int64_t RunContext::skipChildrenWithoutWays(const SubtreeCounts &counts, int slot, int32_t remainder, int64_t first,
                                             int32_t q)
 {
     // A negative value above the tables: the children's remainders climb by its size from far
     // below zero, and the tables tell where ways can begin. The children before that are
     // passed over unvisited, as long as none of their remainders would wrap around.
     const int64_t value = state_.value(slot);
-    const int64_t noWays = tables.noWaysAtOrBelow(slot - 1);
+    const int64_t noWays = counts.noWaysAtOrBelow(slot - 1);
     const int64_t firstRemainder = remainder - first * value;
     if (value >= 0 || q < first || firstRemainder > noWays || firstRemainder < std::numeric_limits<int32_t>::min() ||
         remainder - q * value > std::numeric_limits<int32_t>::max())
@@ -141,21 +152,41 @@ int64_t RunContext::skipChildrenWithoutWays(const WayTables &tables, int slot, i
     return std::min<int64_t>(first + skipped, int64_t{q} + 1);
 }
 
-const WayTables *RunContext::currentTables()
+SubtreeCounts *RunContext::currentCounts()
 {
-    if (!tablesChecked_) {
-        tablesChecked_ = true;
-        auto &tables = state_.wayTables;
-        if (!tables || !tables->builtFor(state_.V, amount_)) {
-            tables.reset();
+    if (!countsChecked_) {
+        countsChecked_ = true;
+        auto &counts = state_.subtreeCounts;
+        if (!counts || !counts->builtFor(state_.V, amount_)) {
+            counts.reset();
             try {
-                tables = WayTables::build(state_.V, amount_);
+                counts = SubtreeCounts::build(state_.V, amount_);
             } catch (const std::bad_alloc &) {
-                // Without tables every way is visited: slower, same result.
+                // Without counts every way is visited: slower, same result.
             }
         }
     }
-    return state_.wayTables.get();
+    return state_.subtreeCounts.get();
+}
+
+bool RunContext::eventsDue()
+{
+    return ops_.eventsDue() && (extraGapMs_ == 0 || ops_.clockMs() - lastEvents_ >= extraGapMs_);
+}
+
+void RunContext::eventsLetThrough()
+{
+    countsChecked_ = false;
+    if (!descending_ && extraGapMs_ == 0)
+        return;
+    const uint32_t now = ops_.clockMs();
+    if (descending_) {
+        // Where reaching a due progress point is costly, the next ones wait longer, so that a
+        // huge count still finishes; the window stays responsive at that pace.
+        descending_ = false;
+        extraGapMs_ = std::min(2 * (now - descentStart_), kMaxExtraGapMs);
+    }
+    lastEvents_ = now;
 }
 
 } // namespace kgh

@@ -9,7 +9,7 @@
 
 namespace kgh {
 
-class WayTables;
+class SubtreeCounts;
 
 // The private state of one run and what happens at each way it finds.
 class RunContext {
@@ -51,8 +51,12 @@ public:
     int64_t addChildrenInBulk(int slot, int32_t remainder, int64_t first, int32_t q);
 
 private:
-    const WayTables *currentTables();
-    int64_t skipChildrenWithoutWays(const WayTables &tables, int slot, int32_t remainder, int64_t first, int32_t q);
+    SubtreeCounts *currentCounts();
+    // Whether events are due at a progress point: the window's gate, stretched where reaching
+    // due points costs more than the gate itself.
+    bool eventsDue();
+    void eventsLetThrough();
+    int64_t skipChildrenWithoutWays(const SubtreeCounts &counts, int slot, int32_t remainder, int64_t first, int32_t q);
     // Adds ways that were not visited; false when that would pass a progress point that must
     // be seen.
     bool addUnseen(const WideCount &ways);
@@ -63,7 +67,12 @@ private:
     const int32_t amount_;
     const bool bulk_;
     uint64_t *const stepBudget_;
-    bool tablesChecked_ = false; // events may have changed the values since the last check
+    static constexpr uint32_t kMaxExtraGapMs = 1000;
+    bool countsChecked_ = false; // events may have changed the values since the last check
+    uint32_t lastEvents_ = 0;
+    uint32_t extraGapMs_ = 0;
+    bool descending_ = false;
+    uint32_t descentStart_ = 0;
     WideCount total_;
     int32_t chunk_ = 0;
     WayCounts counts_{};

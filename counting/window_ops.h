@@ -13,7 +13,7 @@ inline constexpr int kSlotCount = 12;
 // The edit fields the run reads: the twelve denomination fields and the amount.
 enum class Edit { E1 = 1, E2, E3, E4, E5, E6, E7, E8, E9, E10, E11, E12, EB };
 
-class WayTables;
+class SubtreeCounts;
 
 // Counts c1..c12 of one way; counts[0] is c1.
 using WayCounts = std::array<int32_t, kSlotCount>;
@@ -28,7 +28,7 @@ struct WindowState {
     int runsInProgress = 0;
     // Counts by remainder for the values in force, shared by nested runs so that memory
     // does not grow with the nesting.
-    std::shared_ptr<WayTables> wayTables;
+    std::shared_ptr<SubtreeCounts> subtreeCounts;
 
     int32_t value(int slot) const { return V[static_cast<size_t>(slot - 1)]; }
 };

@@ -1,4 +1,4 @@
-// The fast counting's tables of ways may not fit into memory; the run then visits every way
+// The fast counting's tables and series of ways may not fit into memory; the run then visits every way
 // and must show exactly what the plain enumerator shows.
 
 #include <gtest/gtest.h>
@@ -77,10 +77,12 @@ TEST(TableAllocation, RefusedTablesFallBackToVisitingEveryWay)
     struct Case {
         std::string name;
         std::string script;
+        bool refusesBlocks = true;
     };
     const Case table[] = {
         {"one run", kFewWaysManyRemainders + "ok\n"},
-        {"listing switched on and off at event points", kFewWaysManyRemainders + "@1 check\n@20 check\nok\n"},
+        // Listed from the start, the rest of the run only needs counts of small remainders.
+        {"listing switched on and off at event points", kFewWaysManyRemainders + "@1 check\n@20 check\nok\n", false},
         {"a nested run with other values", kFewWaysManyRemainders + "@1 E2 999\n@1 ok\n@2 E2 1000\nok\nok\n"},
         {"slot 1 not 1", "E1 3\nE2 1000\nE3 999999\nE4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
                          "EB 999999\nok\n"},
@@ -92,7 +94,9 @@ TEST(TableAllocation, RefusedTablesFallBackToVisitingEveryWay)
         {
             const RefuseLargeBlocks refusing;
             fast = runScript(c.script, withEnumerator(kgh::Enumerator::Fast));
-            EXPECT_GT(refused.load(), 0) << "the tables were small enough to be built";
+            if (c.refusesBlocks) {
+                EXPECT_GT(refused.load(), 0) << "the counts were small enough to be built";
+            }
         }
         EXPECT_EQ(fast, plain);
         EXPECT_EQ(kgh::testing::linesOf(fast, "error"), std::vector<std::string>{});

@@ -1,0 +1,182 @@
+#include "series_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <x86intrin.h>
+
+namespace kgh {
+namespace {
+
+constexpr size_t kMaxLimbs = 6;
+
+std::vector<int64_t> valuesUpTo(std::span<const int64_t> values, int64_t top)
+{
+    std::vector<int64_t> kept;
+    for (const int64_t v : values)
+        if (v > 0 && v <= top)
+            kept.push_back(v);
+    return kept;
+}
+
+int64_t sumOf(const std::vector<int64_t> &values)
+{
+    int64_t sum = 0;
+    for (const int64_t v : values)
+        sum += v;
+    return sum;
+}
+
+template <size_t L>
+inline void addElement(uint64_t *to, const uint64_t *from)
+{
+    if constexpr (L == 1) {
+        to[0] += from[0];
+    } else {
+        unsigned char carry = 0;
+        for (size_t k = 0; k < L; ++k) {
+            unsigned long long sum;
+            carry = _addcarry_u64(carry, to[k], from[k], &sum);
+            to[k] = sum;
+        }
+    }
+}
+
+// The coefficients a(top - j), j < width, into z[0 .. width) (elements of L limbs); z holds
+// width + the sum of the values elements.
+template <size_t L>
+void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t width, uint64_t *z)
+{
+    const auto total = static_cast<size_t>(sumOf(values));
+    const size_t size = width + total;
+    std::vector<uint8_t> bits;
+    auto rest = static_cast<uint64_t>(top);
+    while (rest >= width) {
+        bits.push_back(static_cast<uint8_t>(rest & 1));
+        rest >>= 1;
+    }
+    // The series of 1 / prod(1 - x^v) up to the last remainder, by division passes, then
+    // reversed: u_j = g(rest - j).
+    std::fill(z, z + size * L, uint64_t{0});
+    z[0] = 1;
+    for (const int64_t v : values) {
+        const auto step = static_cast<size_t>(v);
+        for (size_t i = step; i <= rest; ++i)
+            addElement<L>(z + i * L, z + (i - step) * L);
+    }
+    for (size_t i = 0, j = static_cast<size_t>(rest); i < j; ++i, --j)
+        std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
+
+    // Each halving, backwards: spread the vector onto one parity (the transposed extraction),
+    // then one transposed multiplication pass per value, each shortening it by the value.
+    for (size_t h = bits.size(); h-- > 0;) {
+        const size_t parity = bits[h];
+        for (size_t j = width; j-- > 0;) {
+            uint64_t element[L];
+            std::copy(z + j * L, z + (j + 1) * L, element);
+            const size_t to = 2 * j + parity;
+            const size_t other = 2 * j + 1 - parity;
+            if (other < size)
+                std::fill(z + other * L, z + (other + 1) * L, uint64_t{0});
+            if (to < size)
+                std::copy(element, element + L, z + to * L);
+        }
+        size_t length = size;
+        for (const int64_t v : values) {
+            const auto step = static_cast<size_t>(v);
+            length -= step;
+            for (size_t i = 0; i < length; ++i)
+                addElement<L>(z + i * L, z + (i + step) * L);
+        }
+    }
+}
+
+template <size_t... Ls>
+void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_t> &values, int64_t top,
+              size_t width, uint64_t *z)
+{
+    ((limbs == Ls + 1 ? transposedHalving<Ls + 1>(values, top, width, z) : void()), ...);
+}
+
+} // namespace
+
+int SeriesWindow::boundBits(std::span<const int64_t> values, int64_t top)
+{
+    // Every count but that of the largest value is at most top / v; the largest one is then
+    // settled by the rest.
+    std::vector<int64_t> kept = valuesUpTo(values, top);
+    if (kept.size() < 2)
+        return 1;
+    std::sort(kept.begin(), kept.end());
+    // Also at most the volume of the simplex that holds the unit cubes of those counts:
+    // (top + their values' sum)^n / (n! * their product).
+    long double product = 0;
+    long double simplex = 0;
+    long double sum = 0;
+    for (size_t i = 0; i + 1 < kept.size(); ++i) {
+        const auto v = static_cast<long double>(kept[i]);
+        product += std::log2(static_cast<long double>(top / kept[i]) + 1);
+        simplex -= std::log2(v) + std::log2(static_cast<long double>(i + 1));
+        sum += v;
+    }
+    simplex += static_cast<long double>(kept.size() - 1) * std::log2(static_cast<long double>(top) + sum);
+    return static_cast<int>(std::ceil(std::min(product, simplex))) + 2;
+}
+
+size_t SeriesWindow::footprintBytes(std::span<const int64_t> values, int64_t top, size_t width)
+{
+    const std::vector<int64_t> kept = valuesUpTo(values, top);
+    const auto total = static_cast<size_t>(sumOf(kept));
+    const size_t limbs = std::min(kMaxLimbs, static_cast<size_t>(boundBits(values, top)) / 64 + 1);
+    return (std::max(width, total) + total) * limbs * sizeof(uint64_t);
+}
+
+SeriesWindow SeriesWindow::compute(std::span<const int64_t> values, int64_t top, size_t width)
+{
+    SeriesWindow window;
+    const std::vector<int64_t> kept = valuesUpTo(values, top);
+    const auto total = static_cast<size_t>(sumOf(kept));
+    window.top_ = top;
+    window.width_ = std::max({width, total, size_t{1}});
+    window.limbs_ = std::min(kMaxLimbs, static_cast<size_t>(boundBits(values, top)) / 64 + 1);
+    if (top < 0) {
+        window.data_.assign(window.width_ * window.limbs_, 0);
+        return window;
+    }
+    window.data_.resize((window.width_ + total) * window.limbs_);
+    dispatch(window.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, window.width_, window.data_.data());
+    window.data_.resize(window.width_ * window.limbs_);
+    window.data_.shrink_to_fit();
+    return window;
+}
+
+void SeriesWindow::addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const
+{
+    if (index < 0)
+        return;
+    const uint64_t *element = data_.data() + static_cast<size_t>(top_ - index) * limbs_;
+    uint64_t carry = 0;
+    for (size_t k = 0; k < limbs_; ++k) {
+        if (subtract) {
+            const unsigned __int128 d = static_cast<unsigned __int128>(sum[k]) - element[k] - carry;
+            sum[k] = static_cast<uint64_t>(d);
+            carry = static_cast<uint64_t>(d >> 64) != 0 ? 1 : 0;
+        } else {
+            const unsigned __int128 s = static_cast<unsigned __int128>(sum[k]) + element[k] + carry;
+            sum[k] = static_cast<uint64_t>(s);
+            carry = static_cast<uint64_t>(s >> 64);
+        }
+    }
+}
+
+WideCount countFromLimbs(const std::vector<uint64_t> &limbs)
+{
+    WideCount count;
+    for (size_t k = limbs.size(); k-- > 0;) {
+        count.multiplyAdd(uint64_t{1} << 32, 0);
+        count.multiplyAdd(uint64_t{1} << 32, 0);
+        count += WideCount(limbs[k]);
+    }
+    return count;
+}
+
+} // namespace kgh

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "wide_count.h"
+
+namespace kgh {
+
+// A run of consecutive coefficients a(m), bottom() <= m <= top(), of 1 / prod(1 - x^v) over a
+// set of positive values: a(m) is the number of ways of paying m with those values.
+//
+// They come from Bostan and Mori's halving, transposed. Multiplying numerator and denominator
+// by prod(1 + x^v) turns the denominator into prod(1 - x^2v), a function of x^2 with the same
+// values, so each halving is one pass of additions per value and the denominator never
+// changes. Run backwards (the transposed map), the same passes yield the whole run of
+// coefficients below top() for about the cost of one of them. All arithmetic wraps around at
+// 2^(64 * limbs), which is exact because every coefficient asked for is below that.
+class SeriesWindow {
+public:
+    // Coefficients of indexes top - width + 1 .. top. Values above top are left out (they
+    // cannot take part in paying top or less). Throws std::bad_alloc like any allocation.
+    static SeriesWindow compute(std::span<const int64_t> values, int64_t top, size_t width);
+
+    // Bits a count of ways of paying top or less with these values can need, at the most.
+    static int boundBits(std::span<const int64_t> values, int64_t top);
+    // Memory compute() takes for this window, in bytes.
+    static size_t footprintBytes(std::span<const int64_t> values, int64_t top, size_t width);
+
+    int64_t top() const { return top_; }
+    int64_t bottom() const { return top_ - static_cast<int64_t>(width_) + 1; }
+    bool holds(int64_t index) const { return index <= top_ && index >= bottom(); }
+    // Adds (or subtracts) a(index) to a sum kept in the window's own width; index must be
+    // held or negative (then a(index) is 0).
+    void addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const;
+    size_t limbs() const { return limbs_; }
+    size_t bytes() const { return data_.size() * sizeof(uint64_t); }
+
+private:
+    int64_t top_ = 0;
+    size_t width_ = 0;
+    size_t limbs_ = 1;
+    // a(top - j) at data_[j * limbs_ ..], least significant limb first.
+    std::vector<uint64_t> data_;
+};
+
+// The sum of SeriesWindow::addTo calls as a count.
+WideCount countFromLimbs(const std::vector<uint64_t> &limbs);
+
+} // namespace kgh

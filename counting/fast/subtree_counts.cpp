@@ -1,0 +1,162 @@
+#include "subtree_counts.h"
+
+#include "three_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kgh {
+namespace {
+
+int64_t magnitude(int32_t value)
+{
+    return value < 0 ? -static_cast<int64_t>(value) : value;
+}
+
+// What the tables may take: about what one series window would cost to work out, so that the
+// tables are built where they are the cheaper way, and never more than their own budget.
+size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
+{
+    const std::span<const int64_t> values(counted.data(), static_cast<size_t>(levels));
+    int64_t sum = 0;
+    for (const int64_t v : values)
+        sum += v <= amount ? v : 0;
+    const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
+    const double limbs = SeriesWindow::boundBits(values, amount) / 64 + 1;
+    const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
+    return std::clamp(static_cast<size_t>(operations), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
+}
+
+} // namespace
+
+std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kSlotCount> &values, int32_t amount)
+{
+    std::unique_ptr<SubtreeCounts> counts(new SubtreeCounts(values, amount));
+    SubtreeCounts &c = *counts;
+    // Slot 1 divides by its value (INT32_MIN has no size in 32 bits); the slots above it
+    // count while their values are positive.
+    if (values[0] == 0 || values[0] == std::numeric_limits<int32_t>::min())
+        return counts;
+    c.levels_ = 1;
+    while (c.levels_ < kSlotCount && values[static_cast<size_t>(c.levels_)] > 0)
+        ++c.levels_;
+    for (size_t i = 0; i < kSlotCount; ++i)
+        c.counted_[i] = magnitude(values[i]);
+    c.smallestAbove1_[1] = std::numeric_limits<int64_t>::max();
+    for (size_t s = 2; s <= kSlotCount; ++s)
+        c.smallestAbove1_[s] = std::min(c.smallestAbove1_[s - 1], c.counted_[s - 1]);
+
+    std::array<int32_t, kSlotCount> tableValues = values;
+    tableValues[0] = static_cast<int32_t>(c.counted_[0]);
+    c.tables_ = WayTables::build(tableValues, amount, tableBudgetBytes(c.counted_, c.levels_, amount));
+    return counts;
+}
+
+bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
+{
+    if (slot < 1 || slot > levels_)
+        return false;
+    if (slot == 1 || remainder < 0) {
+        // Slot 1 with -1 cannot divide INT32_MIN: the visit ends in an error there.
+        if (remainder == std::numeric_limits<int32_t>::min() && values_[0] == -1)
+            return false;
+        // Below zero only a remainder above minus every value of slots 2..slot passes each
+        // level unchanged, down to the test of slot 1.
+        const bool passes = slot == 1 || remainder > -smallestAbove1_[static_cast<size_t>(slot)];
+        out = passes && remainder % counted_[0] == 0 ? WideCount(1) : WideCount();
+        return true;
+    }
+    if (slot == 3) {
+        out = WideCount(waysWithThreeValues(counted_[0], counted_[1], counted_[2], remainder));
+        return true;
+    }
+    if (slot <= tables_->levels() && tables_->ways(slot, remainder, out))
+        return true;
+    return seriesWays(slot, remainder, out);
+}
+
+bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
+{
+    const CachedWindow *cached = windowFor(slot, remainder);
+    if (cached == nullptr) {
+        try {
+            cached = addWindow(slot, remainder);
+        } catch (const std::bad_alloc &) {
+            cached = nullptr;
+        }
+        if (cached == nullptr)
+            return false;
+    }
+    // The ways with slots 1..slot are those with slots 1..level, times prod(1 - x^v) over the
+    // values in between: a signed sum over the subsets of those values.
+    const SeriesWindow &window = cached->window;
+    std::vector<uint64_t> sum(window.limbs(), 0);
+    const auto first = static_cast<size_t>(slot);
+    const auto last = static_cast<size_t>(cached->level);
+    const auto addSubsets = [&](auto &self, size_t next, int64_t index, bool odd) -> void {
+        if (index < 0)
+            return;
+        if (next == last) {
+            window.addTo(sum, index, odd);
+            return;
+        }
+        self(self, next + 1, index, odd);
+        self(self, next + 1, index - counted_[next], !odd);
+    };
+    addSubsets(addSubsets, first, remainder, false);
+    out = countFromLimbs(sum);
+    return true;
+}
+
+const SubtreeCounts::CachedWindow *SubtreeCounts::windowFor(int slot, int64_t remainder)
+{
+    CachedWindow *best = nullptr;
+    for (CachedWindow &cached : windows_) {
+        if (cached.level < slot || remainder > cached.window.top())
+            continue;
+        int64_t lowest = remainder;
+        for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(cached.level); ++i)
+            lowest -= counted_[i] <= remainder ? counted_[i] : 0;
+        if (std::max<int64_t>(lowest, 0) < cached.window.bottom())
+            continue;
+        if (best == nullptr || cached.level < best->level)
+            best = &cached;
+    }
+    if (best != nullptr)
+        best->lastUse = ++uses_;
+    return best;
+}
+
+const SubtreeCounts::CachedWindow *SubtreeCounts::addWindow(int slot, int64_t top)
+{
+    const std::span<const int64_t> values(counted_.data(), static_cast<size_t>(slot));
+    int64_t sum = 0;
+    for (const int64_t v : values)
+        sum += v <= top ? v : 0;
+    // Twice the values' sum: the climb back from a progress point and the runs of children
+    // next to it stay inside; the least that works is the sum itself.
+    size_t width = 2 * static_cast<size_t>(sum) + 1024;
+    if (SeriesWindow::footprintBytes(values, top, width) > kSeriesBudgetBytes)
+        width = static_cast<size_t>(sum) + 1;
+    const size_t needed = SeriesWindow::footprintBytes(values, top, width);
+    if (needed > kSeriesBudgetBytes)
+        return nullptr;
+    const auto held = [this] {
+        size_t bytes = 0;
+        for (const CachedWindow &cached : windows_)
+            bytes += cached.window.bytes();
+        return bytes;
+    };
+    // One window a level: a new one replaces the level's old one, and the levels used least
+    // lately make room when memory runs short.
+    std::erase_if(windows_, [slot](const CachedWindow &cached) { return cached.level == slot; });
+    while (!windows_.empty() && held() + needed > kSeriesBudgetBytes) {
+        windows_.erase(std::min_element(windows_.begin(), windows_.end(),
+                                        [](const CachedWindow &a, const CachedWindow &b) { return a.lastUse < b.lastUse; }));
+    }
+    windows_.push_back(CachedWindow{slot, SeriesWindow::compute(values, top, width), ++uses_});
+    return &windows_.back();
+}
+
+} // namespace kgh

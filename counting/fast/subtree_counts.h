@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "series_window.h"
+#include "way_tables.h"
+#include "wide_count.h"
+#include "window_ops.h"
+
+namespace kgh {
+
+// How many ways lie below a level, for the values in force and one amount: the one place that
+// chooses how each such count is found.
+//
+// - Slots 1 and 2 by formula (a remainder test; a linear congruence), slot 3 by a sum of
+//   floors (three_values.h).
+// - The levels above them by WayTables while the amount is small next to the values (tables
+//   up to the amount cost about one addition per remainder and level), or where the lcm of a
+//   level's values is small (interpolation), within a budget set by what the series would cost.
+// - Every other level by coefficients of the generating function (SeriesWindow): one window
+//   of consecutive coefficients costs about as much as one count, and answers every level
+//   below it near the same remainder by inclusion and exclusion of the values in between.
+//
+// Only the leading slots whose values give counts that depend on the remainder alone are
+// counted: slot 1 with any value but 0 (its test only asks whether the value divides the
+// remainder) and the positive values above it.
+class SubtreeCounts {
+public:
+    static std::unique_ptr<SubtreeCounts> build(const std::array<int32_t, kSlotCount> &values, int32_t amount);
+
+    bool builtFor(const std::array<int32_t, kSlotCount> &values, int32_t amount) const
+    {
+        return values == values_ && amount == amount_;
+    }
+
+    // Slots 1..levels() can be counted here.
+    int levels() const { return levels_; }
+
+    // The ways found on entering slot's level with this remainder, if they can be counted
+    // here without visiting them (not where the visit would end in an error).
+    bool ways(int slot, int32_t remainder, WideCount &out);
+
+    // A remainder at or below which slot's level finds no way; the lowest int64 where that
+    // cannot be told.
+    int64_t noWaysAtOrBelow(int slot) const
+    {
+        return slot >= 2 && slot <= levels_ ? -smallestAbove1_[static_cast<size_t>(slot)]
+                                            : std::numeric_limits<int64_t>::min();
+    }
+
+    // Memory the series windows may take, together.
+    static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
+
+private:
+    struct CachedWindow {
+        int level;
+        SeriesWindow window;
+        uint64_t lastUse;
+    };
+
+    SubtreeCounts(const std::array<int32_t, kSlotCount> &values, int32_t amount) : values_(values), amount_(amount) {}
+
+    bool seriesWays(int slot, int64_t remainder, WideCount &out);
+    const CachedWindow *windowFor(int slot, int64_t remainder);
+    const CachedWindow *addWindow(int slot, int64_t top);
+
+    std::array<int32_t, kSlotCount> values_;
+    int32_t amount_;
+    int levels_ = 0;
+    std::unique_ptr<WayTables> tables_;
+    // The values as counted: slot 1's by its size. [0] holds slot 1's.
+    std::array<int64_t, kSlotCount> counted_{};
+    // By slot: the least value of slots 2..slot.
+    std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
+    std::vector<CachedWindow> windows_;
+    uint64_t uses_ = 0;
+};
+
+} // namespace kgh
