@@ -15,6 +15,7 @@
 
 #include <chrono>
 
+#include "accessibility.h"
 #include "application.h"
 #include "counting_run.h"
 #include "info_text.h"
@@ -147,6 +148,7 @@ void TForm1::createControls()
     ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Button2 = place(new PushButton(QStringLiteral("Info"), client_), "Button2", 8, 208, 97, 17);
+    kgh::app::nameControlsForScreenReaders(*this);
 }
 
 template <class Body>
@@ -299,6 +301,7 @@ void TForm1::setLabel4Text(std::string_view text)
     const QString shown = fromUtf8(text);
     const int width = shown.isEmpty() ? kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
     Label4->setText(shown);
+    Label4->setAccessibleName(kgh::app::elapsedTimeName(shown));
     Label4->setGeometry(kLabel4Right - width, Label4->y(), width, Label4->height());
 }
 
