@@ -30,6 +30,9 @@ struct RunSettings {
     // Loop steps that runs may still take, shared by nested runs; none when null. For tests
     // and fuzzing that must bound the work of arbitrary input.
     uint64_t *stepBudget = nullptr;
+    // Counts of every level above slot 2 from the series, even where tables or the formula
+    // for slot 3 would answer: for tests that must reach the series with small amounts.
+    bool seriesOnly = false;
 };
 
 // Thrown when the step budget runs out; not a failure of the program.

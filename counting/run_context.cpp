@@ -114,9 +114,10 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     int64_t shortOf = first;    // children first..shortOf-1 stay short
     int64_t reaching = q + 1LL; // children first..reaching-1 reach it
     WideCount shortWays;
-    int64_t stride = 1;
+    int64_t stride = 1; // doubles while galloping, 0 once bisecting
     while (reaching - shortOf > 1) {
-        const int64_t middle = std::min(shortOf + stride, shortOf + (reaching - shortOf) / 2);
+        const int64_t half = (reaching - shortOf) / 2;
+        const int64_t middle = shortOf + (stride != 0 ? std::min(stride, half) : half);
         WideCount after;
         if (!waysFrom(middle, after))
             return first;
@@ -125,10 +126,10 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         if (leading.lessThan(toNextPoint)) {
             shortOf = middle;
             shortWays = leading;
-            stride *= 2;
+            stride = stride != 0 && stride < half ? 2 * stride : 0;
         } else {
             reaching = middle;
-            stride = std::numeric_limits<int64_t>::max() / 4;
+            stride = 0;
         }
     }
     total_ += shortWays;
@@ -157,10 +158,10 @@ SubtreeCounts *RunContext::currentCounts()
     if (!countsChecked_) {
         countsChecked_ = true;
         auto &counts = state_.subtreeCounts;
-        if (!counts || !counts->builtFor(state_.V, amount_)) {
+        if (!counts || !counts->builtFor(state_.V, amount_, seriesOnly_)) {
             counts.reset();
             try {
-                counts = SubtreeCounts::build(state_.V, amount_);
+                counts = SubtreeCounts::build(state_.V, amount_, seriesOnly_);
             } catch (const std::bad_alloc &) {
                 // Without counts every way is visited: slower, same result.
             }

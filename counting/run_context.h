@@ -16,7 +16,7 @@ class RunContext {
 public:
     RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings)
         : ops_(ops), state_(state), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
-          stepBudget_(settings.stepBudget)
+          stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly)
     {
     }
 
@@ -67,6 +67,7 @@ private:
     const int32_t amount_;
     const bool bulk_;
     uint64_t *const stepBudget_;
+    const bool seriesOnly_;
     static constexpr uint32_t kMaxExtraGapMs = 1000;
     bool countsChecked_ = false; // events may have changed the values since the last check
     uint32_t lastEvents_ = 0;

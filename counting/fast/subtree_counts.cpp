@@ -30,9 +30,10 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
 
 } // namespace
 
-std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kSlotCount> &values, int32_t amount)
+std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kSlotCount> &values, int32_t amount,
+                                                    bool seriesOnly)
 {
-    std::unique_ptr<SubtreeCounts> counts(new SubtreeCounts(values, amount));
+    std::unique_ptr<SubtreeCounts> counts(new SubtreeCounts(values, amount, seriesOnly));
     SubtreeCounts &c = *counts;
     // Slot 1 divides by its value (INT32_MIN has no size in 32 bits); the slots above it
     // count while their values are positive.
@@ -49,7 +50,7 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
 
     std::array<int32_t, kSlotCount> tableValues = values;
     tableValues[0] = static_cast<int32_t>(c.counted_[0]);
-    c.tables_ = WayTables::build(tableValues, amount, tableBudgetBytes(c.counted_, c.levels_, amount));
+    c.tables_ = WayTables::build(tableValues, amount, seriesOnly ? 0 : tableBudgetBytes(c.counted_, c.levels_, amount));
     return counts;
 }
 
@@ -67,7 +68,7 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
         out = passes && remainder % counted_[0] == 0 ? WideCount(1) : WideCount();
         return true;
     }
-    if (slot == 3) {
+    if (slot == 3 && !seriesOnly_) {
         out = WideCount(waysWithThreeValues(counted_[0], counted_[1], counted_[2], remainder));
         return true;
     }

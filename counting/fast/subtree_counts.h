@@ -29,11 +29,13 @@ namespace kgh {
 // remainder) and the positive values above it.
 class SubtreeCounts {
 public:
-    static std::unique_ptr<SubtreeCounts> build(const std::array<int32_t, kSlotCount> &values, int32_t amount);
+    // With seriesOnly, every level above slot 2 is counted from the series.
+    static std::unique_ptr<SubtreeCounts> build(const std::array<int32_t, kSlotCount> &values, int32_t amount,
+                                                bool seriesOnly = false);
 
-    bool builtFor(const std::array<int32_t, kSlotCount> &values, int32_t amount) const
+    bool builtFor(const std::array<int32_t, kSlotCount> &values, int32_t amount, bool seriesOnly = false) const
     {
-        return values == values_ && amount == amount_;
+        return values == values_ && amount == amount_ && seriesOnly == seriesOnly_;
     }
 
     // Slots 1..levels() can be counted here.
@@ -61,7 +63,10 @@ private:
         uint64_t lastUse;
     };
 
-    SubtreeCounts(const std::array<int32_t, kSlotCount> &values, int32_t amount) : values_(values), amount_(amount) {}
+    SubtreeCounts(const std::array<int32_t, kSlotCount> &values, int32_t amount, bool seriesOnly)
+        : values_(values), amount_(amount), seriesOnly_(seriesOnly)
+    {
+    }
 
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
     const CachedWindow *windowFor(int slot, int64_t remainder);
@@ -69,6 +74,7 @@ private:
 
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
+    bool seriesOnly_;
     int levels_ = 0;
     std::unique_ptr<WayTables> tables_;
     // The values as counted: slot 1's by its size. [0] holds slot 1's.

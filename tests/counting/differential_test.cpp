@@ -49,7 +49,17 @@ public:
     {
         std::string text;
         const bool manyWays = chance(10);
-        if (manyWays) {
+        const bool sparseWays = !manyWays && chance(10);
+        if (sparseWays) {
+            // Few of the many children of slot 2 hold a way: the search for the child that
+            // holds a progress point gallops and bisects over long runs of them.
+            text += commandLine("E1", std::to_string(between(2, 4)));
+            text += commandLine("E2", std::to_string(between(1, 3)));
+            text += commandLine("E3", std::to_string(between(1, 3)));
+            for (int slot = 4; slot <= 12; ++slot)
+                text += commandLine(field(slot), pick({"x", "100000000", "1999999999"}));
+            text += commandLine("EB", std::to_string(between(2000, 4000)));
+        } else if (manyWays) {
             text += commandLine("E1", "1");
             text += commandLine("E2", pick({"1", "$1", "2"}));
             for (int slot = 3; slot <= 12; ++slot)
@@ -141,8 +151,9 @@ private:
     std::mt19937_64 random_;
 };
 
-// Runs random scripts through the reference and the fast enumerator and compares what they
-// print after `normalise`. Scripts that would take the reference too long are skipped.
+// Runs random scripts through the reference and the fast enumerator (with the counts it
+// chooses, and with every count from the series) and compares what they print after
+// `normalise`. Scripts that would take the reference too long are skipped.
 void compareOnRandomScripts(uint64_t seed, int64_t gateMs,
                             std::vector<std::string> (*normalise)(std::vector<std::string>))
 {
@@ -161,11 +172,15 @@ void compareOnRandomScripts(uint64_t seed, int64_t gateMs,
         if (plainSteps == 0)
             continue; // more work than the reference may take
 
-        uint64_t fastSteps = kSteps;
-        kgh::headless::Options fast;
-        fast.gateMs = gateMs;
-        fast.run = {kgh::Enumerator::Fast, &fastSteps};
-        ASSERT_EQ(normalise(runScript(script, fast)), expected) << "script:\n" << script;
+        for (const bool seriesOnly : {false, true}) {
+            uint64_t fastSteps = kSteps;
+            kgh::headless::Options fast;
+            fast.gateMs = gateMs;
+            fast.run = {kgh::Enumerator::Fast, &fastSteps, seriesOnly};
+            ASSERT_EQ(normalise(runScript(script, fast)), expected)
+                << (seriesOnly ? "series only" : "counts as chosen") << ", script:\n"
+                << script;
+        }
         ++compared;
     }
     // The generator is meant to stay within the reference's reach.
