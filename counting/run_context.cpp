@@ -1,9 +1,12 @@
 #include "run_context.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <limits>
 #include <new>
 
+#include "congruence.h"
 #include "subtree_counts.h"
 
 namespace kgh {
@@ -76,8 +79,10 @@ bool RunContext::addUnseen(const WideCount &ways)
 
 int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first, int32_t q)
 {
-    if (!bulk_ || state_.ListMode || slot < 2)
+    if (!bulk_ || slot < 2)
         return first;
+    if (state_.ListMode)
+        return slot == 2 ? nextChildWithAWay(remainder, first, q) : first;
     SubtreeCounts *counts = currentCounts();
     if (counts == nullptr || slot > counts->levels() + 1)
         return first;
@@ -151,6 +156,23 @@ int64_t RunContext::skipChildrenWithoutWays(const SubtreeCounts &counts, int slo
         return first;
     const int64_t skipped = (noWays - firstRemainder) / -value + 1;
     return std::min<int64_t>(first + skipped, int64_t{q} + 1);
+}
+
+int64_t RunContext::nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const
+{
+    // While listing, every way is visited, but the children of slot 2 whose remainder slot 1
+    // cannot divide are passed over: they form all but one class modulo |V1| / gcd.
+    const int64_t divisor = std::abs(int64_t{state_.value(1)});
+    const int64_t value = state_.value(2);
+    if (divisor <= 1 || value == 0 || q < first)
+        return first; // every child has a way, or visiting it ends in an error
+    const auto inRange = [](int64_t r) {
+        return r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max();
+    };
+    if (!inRange(remainder - first * value) || !inRange(remainder - int64_t{q} * value))
+        return first; // the remainders wrap around: leave them to the visit
+    const std::optional<int64_t> next = firstSolution(value, remainder, divisor, first);
+    return next ? std::min<int64_t>(*next, int64_t{q} + 1) : int64_t{q} + 1;
 }
 
 SubtreeCounts *RunContext::currentCounts()

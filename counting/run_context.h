@@ -52,6 +52,7 @@ public:
 
 private:
     SubtreeCounts *currentCounts();
+    int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     // Whether events are due at a progress point: the window's gate, stretched where reaching
     // due points costs more than the gate itself.
     bool eventsDue();

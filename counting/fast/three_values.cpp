@@ -1,5 +1,7 @@
 #include "three_values.h"
 
+#include "congruence.h"
+
 #include <numeric>
 #include <utility>
 
@@ -7,18 +9,6 @@ namespace kgh {
 namespace {
 
 using Wide = __int128;
-
-// The inverse of a modulo m, for a and m coprime and m > 1.
-int64_t inverseModulo(int64_t a, int64_t m)
-{
-    int64_t oldR = a % m, r = m, oldS = 1, s = 0;
-    while (r != 0) {
-        const int64_t q = oldR / r;
-        oldR = std::exchange(r, oldR - q * r);
-        oldS = std::exchange(s, oldS - q * s);
-    }
-    return ((oldS % m) + m) % m;
-}
 
 // Sum of floor((a * i + b) / m) over i = 0..n-1, for a, b >= 0 and m > 0.
 Wide floorSum(Wide n, Wide m, Wide a, Wide b)

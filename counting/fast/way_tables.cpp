@@ -1,5 +1,6 @@
 #include "way_tables.h"
 
+#include "congruence.h"
 #include "interpolation.h"
 
 #include <algorithm>
@@ -19,18 +20,6 @@ bool addTo(WideCount &sum, const WideCount &part)
 {
     sum += part;
     return true;
-}
-
-// The inverse of a modulo m, for a and m coprime.
-int64_t inverseModulo(int64_t a, int64_t m)
-{
-    int64_t oldR = a % m, r = m, oldS = 1, s = 0;
-    while (r != 0) {
-        const int64_t q = oldR / r;
-        oldR = std::exchange(r, oldR - q * r);
-        oldS = std::exchange(s, oldS - q * s);
-    }
-    return ((oldS % m) + m) % m;
 }
 
 uint64_t magnitude(int32_t value)
