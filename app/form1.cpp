@@ -168,9 +168,12 @@ void TForm1::FormCreate()
 void TForm1::Button1Click()
 {
     handle([this] {
-        // The rows listed so far show even when the run ends by an error.
-        const auto showRows = qScopeGuard([this] { rows_.flush(); });
-        kgh::Button1Click(*this, FormState);
+        // The rows listed so far and EA's latest text show even when the run ends by an error.
+        const auto showResults = qScopeGuard([this] {
+            rows_.flush();
+            showLatestEAText();
+        });
+        kgh::Button1Click(*this, FormState, runSettings_);
     });
     // A close asked for during the runs takes effect once the outermost one has returned,
     // after any error box of it.
@@ -291,7 +294,16 @@ std::string TForm1::editText(kgh::Edit field)
 
 void TForm1::setEAText(std::string_view text)
 {
-    EA->setText(fromUtf8(text));
+    latestEAText_.assign(text);
+    eaTextPending_ = true;
+}
+
+void TForm1::showLatestEAText()
+{
+    if (!eaTextPending_)
+        return;
+    eaTextPending_ = false;
+    EA->setText(fromUtf8(latestEAText_));
     // Like a native edit control given new text: the start of a long number shows, not its end.
     EA->home(false);
 }
@@ -317,6 +329,7 @@ bool TForm1::eventsDue()
 
 void TForm1::letEventsThrough()
 {
+    showLatestEAText();
     rows_.flush();
     QCoreApplication::processEvents();
     sinceEvents_.restart();

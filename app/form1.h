@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "counting_run.h"
 #include "row_format.h"
 #include "row_list_model.h"
 #include "window_ops.h"
@@ -66,6 +68,10 @@ public:
     // The area the controls are placed in; it scrolls when the window is smaller than them.
     QScrollArea *clientArea() const { return scrollArea_; }
 
+    // How the runs count; benchmarks and tests choose the plain enumerator, which visits every
+    // way and so passes every progress point.
+    void setRunSettings(const kgh::RunSettings &settings) { runSettings_ = settings; }
+
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -93,12 +99,19 @@ private:
     QSize frameExtra() const;
     void keepOuterSizeOnFrameChange();
     void fitClientToVisibleControls();
+    void showLatestEAText();
 
     QScrollArea *scrollArea_;
     QWidget *client_;
     kgh::app::RowListModel rows_;
     std::array<QLineEdit *, 13> fields_{}; // in kgh::Edit order
     QElapsedTimer sinceEvents_;
+    kgh::RunSettings runSettings_;
+    // The text the run last gave EA. A run may pass a progress point every few microseconds; EA
+    // shows the latest figure whenever the window can be seen to change (at the event points)
+    // and when the run ends, instead of laying out each figure that nobody could see.
+    std::string latestEAText_;
+    bool eaTextPending_ = false;
     QSize knownFrame_{0, 0};
     bool closeWanted_ = false;
     bool ending_ = false;

@@ -2,12 +2,94 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+
 #include "form1.h"
+#include "headless_window.h"
+#include "script.h"
 
 namespace {
+
+// Runs that pass many progress points, timed in the window and in the headless driver. The
+// window's own work per run (showing EA, lists, letting events through) must stay small beside
+// the counting that both do.
+struct CrossingRun {
+    const char *name;
+    // Field settings as driver script lines.
+    const char *fields;
+    kgh::Enumerator enumerator;
+};
+
+const CrossingRun kCrossingRuns[] = {
+    // 327,631,322 ways visited one by one: a progress point every few milliseconds.
+    {"plain, starting values, 1000", "EB 1000\n", kgh::Enumerator::Plain},
+    // Twelve values whose tables do not fit: the levels above them are walked, and nearly every
+    // subtree added in bulk passes a progress point.
+    {"fast, 1 3 7 11 13 17 19 23 29 31 37 41, 300000",
+     "E1 1\nE2 3\nE3 7\nE4 11\nE5 13\nE6 17\nE7 19\nE8 23\nE9 29\nE10 31\nE11 37\nE12 41\nEB 300000\n",
+     kgh::Enumerator::Fast},
+};
+
+void BM_Driver_Crossing(benchmark::State &state)
+{
+    const CrossingRun &run = kCrossingRuns[state.range(0)];
+    state.SetLabel(run.name);
+    std::istringstream in(std::string(run.fields) + "ok\n");
+    const auto script = kgh::headless::readScript(in);
+    std::FILE *sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        kgh::headless::Options options;
+        options.realClock = true;
+        options.gateMs = 16;
+        options.quiet = true;
+        options.run.enumerator = run.enumerator;
+        kgh::headless::HeadlessWindow window(options, sink);
+        window.run(script);
+    }
+    std::fclose(sink);
+}
+BENCHMARK(BM_Driver_Crossing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Window_Crossing(benchmark::State &state)
+{
+    const CrossingRun &run = kCrossingRuns[state.range(0)];
+    state.SetLabel(run.name);
+    std::istringstream in(run.fields);
+    const auto script = kgh::headless::readScript(in);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FormState = kgh::WindowState{};
+        auto form = std::make_unique<TForm1>();
+        kgh::RunSettings settings;
+        settings.enumerator = run.enumerator;
+        form->setRunSettings(settings);
+        for (const kgh::headless::ScriptLine &line : script) {
+            const auto field = line.command.field;
+            const QString name = field == kgh::Edit::EB ? QStringLiteral("EB")
+                                                       : QStringLiteral("E%1").arg(static_cast<int>(field));
+            form->findChild<QLineEdit *>(name)->setText(QString::fromStdString(line.command.text));
+        }
+        form->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        form->Button1Click();
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        if (!form->Label4->text().endsWith(QStringLiteral(" ms")))
+            state.SkipWithError("the run did not complete");
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Window_Crossing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 100,000 rows and the cap rows listed into the window, then the list scrolled through.
 void BM_Window_ListCap(benchmark::State &state)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +34,24 @@ void atNextEventPoint(std::function<void()> action)
 
 const QString kInfoText = QStringLiteral("Kleingeldhof 1.0\nWeb: https://kleingeldhof.example.org\n"
                                          "E-Mail: info@kleingeldhof.example.org");
+
+// A window that lets events through at every n-th progress point (at none when n is 0), whatever
+// the clock says, and counts with the plain enumerator, which passes every progress point.
+class GatedForm : public TForm1 {
+public:
+    explicit GatedForm(int every) : every_(every)
+    {
+        kgh::RunSettings plain;
+        plain.enumerator = kgh::Enumerator::Plain;
+        setRunSettings(plain);
+    }
+
+private:
+    bool eventsDue() override { return every_ > 0 && ++points_ % every_ == 0; }
+
+    int every_;
+    int points_ = 0;
+};
 
 } // namespace
 
@@ -243,6 +262,52 @@ private slots:
         QCOMPARE(deepest, 100);
         QCOMPARE(form->EA->text(), QStringLiteral("4"));
         QCOMPARE(FormState.runsInProgress, 0);
+    }
+
+    void eaShowsTheLatestFigureAtEventPoints_data()
+    {
+        QTest::addColumn<int>("every");
+        // EA as the window shows it at each event point, the first being the one right after the
+        // start; a figure is set after the events of its own point.
+        QTest::addColumn<QStringList>("atEventPoints");
+        // How often EA's text changes in the whole run: once per event point that has a new
+        // figure to show, and once at the end, however many progress points are passed.
+        QTest::addColumn<int>("changes");
+        QTest::newRow("events at every progress point")
+            << 1 << QStringList{"", "", "1000000", "2000000", "3000000", "4000000"} << 5;
+        QTest::newRow("events at every second progress point") << 2 << QStringList{"", "1000000", "3000000"} << 3;
+        QTest::newRow("events at no progress point") << 0 << QStringList{""} << 1;
+    }
+
+    void eaShowsTheLatestFigureAtEventPoints()
+    {
+        QFETCH(int, every);
+        QFETCH(QStringList, atEventPoints);
+        QFETCH(int, changes);
+        FormState = kgh::WindowState{};
+        form = std::make_unique<GatedForm>(every);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Slots 1 and 2 take every count: 5,000,001 ways, past five progress points.
+        for (const char *name : {"E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12"})
+            field(name)->setText(QStringLiteral("x"));
+        form->E2->setText(QStringLiteral("1"));
+        form->EB->setText(QStringLiteral("5000000"));
+        QStringList seen;
+        // A zero timer fires once at each event point.
+        QTimer atEachPoint;
+        atEachPoint.setInterval(0);
+        connect(&atEachPoint, &QTimer::timeout, this, [&] { seen << form->EA->text(); });
+        atEachPoint.start();
+        const QSignalSpy changed(form->EA, &QLineEdit::textChanged);
+
+        form->Button1->click();
+        atEachPoint.stop();
+
+        QCOMPARE(seen, atEventPoints);
+        QCOMPARE(form->EA->text(), QStringLiteral("5000001"));
+        QCOMPARE(form->EA->cursorPosition(), 0);
+        QCOMPARE(changed.count(), changes);
     }
 
     void cancelAtEventPoints_data()
