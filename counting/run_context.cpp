@@ -90,15 +90,17 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
     // Child c has remainder - c * value; the ways of children first..last are
     // ways(slot, remainder - first * value) - ways(slot, remainder - (last + 1) * value), as
-    // long as every child's remainder is at least 0 (values changed by a nested run may
-    // have left the bound too large for that).
+    // long as every child's remainder has the values' sign or is 0 (values changed by a
+    // nested run may have left the bound too large for that), and past the last child
+    // there are none.
     const int64_t value = state_.value(slot);
     const int64_t firstRemainder = remainder - first * value;
-    if (q < first || remainder - static_cast<int64_t>(q) * value < 0)
+    const int sign = counts->sign();
+    if (q < first || (remainder - static_cast<int64_t>(q) * value) * sign < 0)
         return first;
     const auto waysFrom = [&](int64_t child, WideCount &ways) {
         const int64_t from = firstRemainder - (child - first) * value;
-        if (from < 0) {
+        if (from * sign < 0) {
             ways = WideCount();
             return true;
         }

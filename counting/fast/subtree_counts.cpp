@@ -39,8 +39,11 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
     // count while their values are positive.
     if (values[0] == 0 || values[0] == std::numeric_limits<int32_t>::min())
         return counts;
+    // Values of one sign above slot 1: all negative ones mirror the positive case, with
+    // remainders that stay at or below zero.
+    c.sign_ = values[1] < 0 ? -1 : 1;
     c.levels_ = 1;
-    while (c.levels_ < kSlotCount && values[static_cast<size_t>(c.levels_)] > 0)
+    while (c.levels_ < kSlotCount && int64_t{values[static_cast<size_t>(c.levels_)]} * c.sign_ > 0)
         ++c.levels_;
     for (size_t i = 0; i < kSlotCount; ++i)
         c.counted_[i] = magnitude(values[i]);
@@ -48,9 +51,15 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
     for (size_t s = 2; s <= kSlotCount; ++s)
         c.smallestAbove1_[s] = std::min(c.smallestAbove1_[s - 1], c.counted_[s - 1]);
 
-    std::array<int32_t, kSlotCount> tableValues = values;
-    tableValues[0] = static_cast<int32_t>(c.counted_[0]);
-    c.tables_ = WayTables::build(tableValues, amount, seriesOnly ? 0 : tableBudgetBytes(c.counted_, c.levels_, amount));
+    // The tables count the mirrored values and amount where they fit into 32 bits.
+    std::array<int32_t, kSlotCount> tableValues{};
+    for (size_t i = 0; i < static_cast<size_t>(c.levels_); ++i)
+        tableValues[i] = static_cast<int32_t>(c.counted_[i]);
+    const int64_t counted = int64_t{amount} * c.sign_;
+    const bool fits = counted <= std::numeric_limits<int32_t>::max();
+    const auto tableAmount = static_cast<int32_t>(fits ? counted : 0);
+    c.tables_ = WayTables::build(tableValues, tableAmount,
+                                 seriesOnly || !fits ? 0 : tableBudgetBytes(c.counted_, c.levels_, tableAmount));
     return counts;
 }
 
@@ -58,23 +67,30 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 {
     if (slot < 1 || slot > levels_)
         return false;
-    if (slot == 1 || remainder < 0) {
-        // Slot 1 with -1 cannot divide INT32_MIN: the visit ends in an error there.
-        if (remainder == std::numeric_limits<int32_t>::min() && values_[0] == -1)
-            return false;
+    // -1 cannot divide INT32_MIN: a visit that divides it by a value of -1 (slot 1's test, or
+    // entering a level of a negative value, which INT32_MIN reaches unchanged) ends in an error.
+    if (remainder == std::numeric_limits<int32_t>::min()) {
+        const int lowest = sign_ < 0 ? slot : 1;
+        for (size_t i = 0; i < static_cast<size_t>(lowest); ++i)
+            if (values_[i] == -1)
+                return false;
+    }
+    const int64_t counted = int64_t{remainder} * sign_;
+    if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
         // level unchanged, down to the test of slot 1.
-        const bool passes = slot == 1 || remainder > -smallestAbove1_[static_cast<size_t>(slot)];
-        out = passes && remainder % counted_[0] == 0 ? WideCount(1) : WideCount();
+        const bool passes = slot == 1 || counted > -smallestAbove1_[static_cast<size_t>(slot)];
+        out = passes && counted % counted_[0] == 0 ? WideCount(1) : WideCount();
         return true;
     }
     if (slot == 3 && !seriesOnly_) {
-        out = WideCount(waysWithThreeValues(counted_[0], counted_[1], counted_[2], remainder));
+        out = WideCount(waysWithThreeValues(counted_[0], counted_[1], counted_[2], counted));
         return true;
     }
-    if (slot <= tables_->levels() && tables_->ways(slot, remainder, out))
+    if (slot <= tables_->levels() && counted <= std::numeric_limits<int32_t>::max() &&
+        tables_->ways(slot, static_cast<int32_t>(counted), out))
         return true;
-    return seriesWays(slot, remainder, out);
+    return seriesWays(slot, counted, out);
 }
 
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)

@@ -26,7 +26,8 @@ namespace kgh {
 //
 // Only the leading slots whose values give counts that depend on the remainder alone are
 // counted: slot 1 with any value but 0 (its test only asks whether the value divides the
-// remainder) and the positive values above it.
+// remainder) and the values above it while they have one sign. Negative values mirror
+// positive ones: a remainder r <= 0 meets them as -r meets their sizes.
 class SubtreeCounts {
 public:
     // With seriesOnly, every level above slot 2 is counted from the series.
@@ -40,6 +41,9 @@ public:
 
     // Slots 1..levels() can be counted here.
     int levels() const { return levels_; }
+    // 1 where the values of slots 2..levels() are positive and remainders run down to 0, -1
+    // where they are negative and remainders run up to 0.
+    int sign() const { return sign_; }
 
     // The ways found on entering slot's level with this remainder, if they can be counted
     // here without visiting them (not where the visit would end in an error).
@@ -49,7 +53,7 @@ public:
     // cannot be told.
     int64_t noWaysAtOrBelow(int slot) const
     {
-        return slot >= 2 && slot <= levels_ ? -smallestAbove1_[static_cast<size_t>(slot)]
+        return slot >= 2 && slot <= levels_ && sign_ > 0 ? -smallestAbove1_[static_cast<size_t>(slot)]
                                             : std::numeric_limits<int64_t>::min();
     }
 
@@ -76,6 +80,7 @@ private:
     int32_t amount_;
     bool seriesOnly_;
     int levels_ = 0;
+    int sign_ = 1;
     std::unique_ptr<WayTables> tables_;
     // The values as counted: slot 1's by its size. [0] holds slot 1's.
     std::array<int64_t, kSlotCount> counted_{};
