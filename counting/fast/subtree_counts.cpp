@@ -70,7 +70,8 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
     // -1 cannot divide INT32_MIN: a visit that divides it by a value of -1 (slot 1's test, or
     // entering a level of a negative value, which INT32_MIN reaches unchanged) ends in an error.
     if (remainder == std::numeric_limits<int32_t>::min()) {
-        const int lowest = sign_ < 0 ? slot : 1;
+        // Positive values above slot 1 have no iteration for it.
+        const int lowest = sign_ < 0 ? slot : (slot == 1 ? 1 : 0);
         for (size_t i = 0; i < static_cast<size_t>(lowest); ++i)
             if (values_[i] == -1)
                 return false;

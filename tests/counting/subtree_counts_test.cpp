@@ -1,0 +1,152 @@
+// The counts the fast run adds without visiting: every level, every way of finding them
+// (formulas, tables, the floor sum for slot 3, windows of series coefficients), against the
+// loops' own recurrence and against large counts worked out elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "subtree_counts.h"
+
+namespace {
+
+using Values = std::array<int32_t, 12>;
+
+// The ways found on entering each level, read straight off the loops: level s runs c from 0
+// to r / V(s) (none when that is negative) and hands r - c * V(s) down; slot 1 is a way when
+// its value divides what is left. Remainders stay between -|r| and |r|.
+class LoopRecurrence {
+public:
+    LoopRecurrence(const Values &values, int bound) : values_(values), bound_(bound)
+    {
+        const size_t width = 2 * static_cast<size_t>(bound) + 1;
+        for (int slot = 1; slot <= 12; ++slot) {
+            auto &level = levels_[static_cast<size_t>(slot)];
+            level.resize(width);
+            for (int r = -bound; r <= bound; ++r)
+                level[index(r)] = slot == 1 ? WaysAtSlot1(r) : sumOfChildren(slot, r);
+        }
+    }
+
+    const kgh::WideCount &ways(int slot, int r) const { return levels_[static_cast<size_t>(slot)][index(r)]; }
+
+private:
+    size_t index(int r) const { return static_cast<size_t>(r + bound_); }
+    kgh::WideCount WaysAtSlot1(int r) const { return r % values_[0] == 0 ? kgh::WideCount(1) : kgh::WideCount(); }
+    kgh::WideCount sumOfChildren(int slot, int r) const
+    {
+        const int value = values_[static_cast<size_t>(slot - 1)];
+        kgh::WideCount sum;
+        for (int c = 0; c <= r / value; ++c)
+            sum += ways(slot - 1, r - c * value);
+        return sum;
+    }
+
+    Values values_;
+    int bound_;
+    std::array<std::vector<kgh::WideCount>, 13> levels_;
+};
+
+struct ValueSet {
+    const char *name;
+    Values values;
+};
+
+const ValueSet kValueSets[] = {
+    {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
+    {"ones and duplicates", {1, 1, 2, 2, 3, 3, 1, 5, 5, 7, 1, 2}},
+    {"no value 1, gcd 2 above slot 1", {3, 4, 6, 8, 10, 14, 22, 26, 34, 38, 46, 58}},
+    {"powers of two", {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048}},
+    {"primes", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}},
+    {"values above the amount", {2, 3, 7, 5000, 100000000, 2147483647, 9, 11, 13, 1, 17, 19}},
+    {"slot 1 negative", {-7, 3, 5, 9, 12, 20, 33, 41, 55, 60, 77, 90}},
+    {"slot 1 is -1", {-1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
+    {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}},
+    {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}},
+};
+
+// Every level against the recurrence, for remainders on both sides of zero, asked in a
+// random order so that windows of coefficients are left, reused and replaced.
+TEST(SubtreeCounts, AgreeWithTheLoopsAtEveryLevel)
+{
+    constexpr int kBound = 2500;
+    for (const ValueSet &set : kValueSets) {
+        const LoopRecurrence expected(set.values, kBound);
+        for (const bool seriesOnly : {false, true}) {
+            SCOPED_TRACE(std::string(set.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
+            const int32_t amount = set.values[1] < 0 ? -kBound : kBound;
+            const auto counts = kgh::SubtreeCounts::build(set.values, amount, seriesOnly);
+            ASSERT_EQ(counts->levels(), 12);
+            std::vector<int> remainders;
+            for (int r = -kBound; r <= kBound; r += 7)
+                remainders.push_back(r);
+            std::shuffle(remainders.begin(), remainders.end(), std::mt19937(12));
+            for (int slot = 1; slot <= 12; ++slot) {
+                for (const int r : remainders) {
+                    kgh::WideCount found;
+                    ASSERT_TRUE(counts->ways(slot, r, found)) << "slot " << slot << ", remainder " << r;
+                    ASSERT_EQ(found, expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
+                }
+            }
+        }
+    }
+}
+
+// Counts of the largest amount, from PARI/GP 2.15 (Debian's pari-gp): x^n reduced modulo the
+// reversed denominator, then the first coefficients of the series, for n = 2147483647
+// ("ways" in bench/pari-ways.gp; the same as polcoef(1/prod(1-x^v)+O(x^(n+1)), n) where that
+// fits into memory).
+TEST(SubtreeCounts, LargeCountsKnownFromElsewhere)
+{
+    struct Known {
+        const char *name;
+        Values values;
+        int32_t amount;
+        const char *ways;
+    };
+    const Known table[] = {
+        {"1 to 12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2147483647,
+         "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
+        {"primes 97 to 151", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}, 2147483647,
+         "11838093831138953490723906411482707831551608577303865961623907610884538"},
+        {"1 to 12, all negative", {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12}, -2147483647,
+         "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
+    };
+    for (const Known &known : table) {
+        for (const bool seriesOnly : {false, true}) {
+            SCOPED_TRACE(std::string(known.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
+            const auto counts = kgh::SubtreeCounts::build(known.values, known.amount, seriesOnly);
+            kgh::WideCount found;
+            ASSERT_TRUE(counts->ways(12, known.amount, found));
+            EXPECT_EQ(found.toDecimal(), known.ways);
+        }
+    }
+}
+
+// A visit that ends in an error must not be counted over.
+TEST(SubtreeCounts, LeaveErrorsToTheVisit)
+{
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const auto slot1MinusOne = kgh::SubtreeCounts::build({-1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7);
+    kgh::WideCount ways;
+    EXPECT_FALSE(slot1MinusOne->ways(1, lowest, ways));
+    EXPECT_TRUE(slot1MinusOne->ways(2, lowest, ways)); // slot 2 has no iteration: no test
+    EXPECT_TRUE(ways.isZero());
+
+    const auto negativeWithMinusOne =
+        kgh::SubtreeCounts::build({-3, -2, -5, -1, -20, -50, -100, -200, -500, -1000, -2000, -5000}, lowest);
+    EXPECT_TRUE(negativeWithMinusOne->ways(3, lowest, ways));
+    EXPECT_FALSE(negativeWithMinusOne->ways(4, lowest, ways));
+    EXPECT_FALSE(negativeWithMinusOne->ways(12, lowest, ways));
+
+    for (const int32_t first : {0, lowest})
+        EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 0);
+    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
+    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
+}
+
+} // namespace
