@@ -28,7 +28,7 @@ void setUpApplication()
     QCoreApplication::setApplicationName(kTitle);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(version::kFileVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral(KGH_APP_ID));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(drawProgramIcon(32))));
+    QApplication::setWindowIcon(programIcon());
 
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));

@@ -23,6 +23,7 @@ set(expected
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
 endforeach()
+list(APPEND expected "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
 list(SORT expected)
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
@@ -56,12 +57,23 @@ endforeach()
 
 file(READ "${PREFIX}/${metainfo}" component)
 foreach(part "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
-             "<binary>kleingeldhof</binary>" "<release version=\"${VERSION}\" ")
+             "<binary>kleingeldhof</binary>" "<release version=\"${VERSION}\" "
+             "<url type=\"homepage\">https://" "<url type=\"bugtracker\">https://")
     string(FIND "${component}" "${part}" at)
     if(at EQUAL -1)
         string(APPEND failures "\n  the metainfo lacks ${part}")
     endif()
 endforeach()
+# The store shows the README's screenshot, at its size, and says what the release brings.
+string(REGEX MATCH "<screenshot type=\"default\">[^<]*<caption>[^<]+</caption>[^<]*<image [^>]*width=\"427\" height=\"259\">https://[^<]+/window.png</image>"
+       screenshot "${component}")
+if(NOT screenshot)
+    string(APPEND failures "\n  the metainfo lacks the window's screenshot (window.png, 427 x 259, with a caption)")
+endif()
+string(REGEX MATCH "<release version=\"${VERSION}\" [^>]*>[ \n]*<description>[ \n]*<p>[^<]+</p>" release "${component}")
+if(NOT release)
+    string(APPEND failures "\n  the metainfo's release ${VERSION} has no description")
+endif()
 
 if(failures)
     message(FATAL_ERROR "Installed files are wrong:${failures}")

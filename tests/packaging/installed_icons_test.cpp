@@ -1,9 +1,13 @@
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "program_icon.h"
 
-// The icon theme's files must be the window's icon drawing, one file per size.
+// The icon theme's files must be the window's icon drawing, one file per size, and the scalable
+// one the same drawing at every size.
 class InstalledIconsTest : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,53 @@ private slots:
         // PNG keeps straight alpha, so both sides are compared in that form.
         const QImage drawn = kgh::app::drawProgramIcon(size).convertToFormat(QImage::Format_ARGB32);
         QVERIFY(installed.convertToFormat(QImage::Format_ARGB32) == drawn);
+    }
+
+    void scalableIconIsTheDrawing_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 48, 256})
+            QTest::addRow("%dx%d", size, size) << size;
+    }
+
+    // Rendered by another program than the one that wrote it (librsvg), the SVG must give the
+    // drawing: the same see-through outlines and marks, within the blur of either's edges.
+    void scalableIconIsTheDrawing()
+    {
+        QFETCH(int, size);
+        const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+        if (renderer.isEmpty())
+            QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+        const QString file = QStringLiteral(KGH_ICON_THEME_DIR "/scalable/apps/" KGH_APP_ID ".svg");
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString rendered = work.filePath(QStringLiteral("icon.png"));
+        QProcess rsvg;
+        rsvg.start(renderer, {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"), QString::number(size),
+                              QStringLiteral("-o"), rendered, file});
+        QVERIFY(rsvg.waitForFinished(30000));
+        QVERIFY2(rsvg.exitStatus() == QProcess::NormalExit && rsvg.exitCode() == 0,
+                 rsvg.readAllStandardError().constData());
+
+        QImage svg;
+        QVERIFY(svg.load(rendered, "PNG"));
+        QCOMPARE(svg.size(), QSize(size, size));
+        svg = svg.convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn = kgh::app::drawProgramIcon(size).convertToFormat(QImage::Format_ARGB32);
+        int seeThrough = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor a = svg.pixelColor(x, y);
+                const QColor b = drawn.pixelColor(x, y);
+                if (qAbs(a.alpha() - b.alpha()) > 64)
+                    QFAIL(qPrintable(QStringLiteral("at %1,%2 the SVG's alpha is %3, the drawing's %4")
+                                         .arg(x).arg(y).arg(a.alpha()).arg(b.alpha())));
+                if (a.alpha() == 255)
+                    QCOMPARE(a.rgb(), QColor(255, 0, 255).rgb());
+                seeThrough += a.alpha() < 128;
+            }
+        }
+        QVERIFY(seeThrough > size * size / 20);
     }
 };
 
