@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include "kgh_version.h"
 #include "program_icon.h"
+#include "push_button.h"
 
 namespace kgh::app {
 namespace {
@@ -33,6 +36,20 @@ void setUpApplication()
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     QApplication::setPalette(palette);
+
+    installHeldKeyFilter();
+
+    // All texts of the window are German, Qt's own included (the fields' context menu, the
+    // scroll bars' menu), whatever the locale. Debian ships them in qt6-translations-l10n.
+    static QPointer<QTranslator> german;
+    if (!german) {
+        german = new QTranslator(QCoreApplication::instance());
+        if (german->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(german);
+    }
+    // The layout is fixed left to right: Qt's -reverse option, or a translation into a language
+    // written from the right, would mirror the window and cut off its controls.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 QFont windowFont()

@@ -6,12 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "application.h"
 #include "form1.h"
@@ -37,6 +40,40 @@ QString focusName()
     QWidget *focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("(none)");
 }
+
+// Sends a window system's key events for Return to a window, e.g. "P0 R660r P660r R900": a
+// press (P) or release (R) at a time stamp in milliseconds after base, flagged as an
+// auto-repeat by Qt where an "r" follows.
+class KeySteps {
+public:
+    KeySteps(const QString &steps, quint64 base) : steps_(steps.split(QLatin1Char(' '))), base_(base) {}
+
+    bool done() const { return next_ >= steps_.size(); }
+    QString nextStep() const { return steps_.at(next_); }
+
+    void sendNext(QWindow *window)
+    {
+        QString step = steps_.at(next_++);
+        const bool flagged = step.endsWith(QLatin1Char('r'));
+        if (flagged)
+            step.chop(1);
+        const auto type = step.startsWith(QLatin1Char('P')) ? QEvent::KeyPress : QEvent::KeyRelease;
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), flagged);
+        event.setTimestamp(base_ + step.mid(1).toULongLong());
+        QCoreApplication::sendEvent(window, &event);
+    }
+
+    void sendRest(QWindow *window)
+    {
+        while (!done())
+            sendNext(window);
+    }
+
+private:
+    QStringList steps_;
+    qsizetype next_ = 0;
+    quint64 base_;
+};
 
 const QStringList kTabOrderClosed{"E7",  "E6",  "E5",  "E4",  "E3",  "E2",  "E1",        "EB",        "EA",     "Button1",
                                   "E8",  "E12", "E11", "E10", "E9",  "Abbrechen", "CheckBox1", "Button2"};
@@ -260,6 +297,75 @@ private slots:
         QTRY_COMPARE(focusName(), focusAfter);
     }
 
+    // How a held Return key reaches the program: the X server repeats it as a release and a press
+    // with one time stamp, which Qt flags as repeats only when it sees the press in time; some
+    // servers repeat presses alone.
+    static void addHolds()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("clicks");        // of "OK"
+        QTest::addColumn<QString>("closedBy"); // the step that closed the info box, if any
+        QTest::newRow("P0 R90") << "P0 R90" << 1 << "";
+        QTest::newRow("P0 R90 P300 R400") << "P0 R90 P300 R400" << 2 << "P300";
+        QTest::newRow("held: repeats flagged")
+            << "P0 R660r P660r R700r P700r R740r P740r R900" << 1 << "";
+        QTest::newRow("held: first repeat unflagged") << "P0 R660 P660 R700r P700r R740 P740 R900" << 1 << "";
+        QTest::newRow("held: presses alone") << "P0 P660 P700 P740 R900" << 1 << "";
+        QTest::newRow("held twice") << "P0 R660 P660 R700 P700 R900 P1200 R1860 P1860 R2000" << 2 << "P1200";
+    }
+
+    // Each row's keys come later than all before, as a server's time stamps do.
+    static quint64 nextBase()
+    {
+        static quint64 base = 1000000;
+        return base += 100000;
+    }
+
+    void heldEnterOnOk_data() { addHolds(); }
+
+    void heldEnterOnOk()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, clicks);
+        const QSignalSpy runs(form->Button1, &QAbstractButton::clicked);
+        form->Button1->setFocus(Qt::TabFocusReason);
+        KeySteps keys(steps, nextBase());
+
+        keys.sendRest(form->windowHandle());
+
+        QCOMPARE(runs.count(), clicks);
+    }
+
+    void heldEnterOnInfo_data() { addHolds(); }
+
+    void heldEnterOnInfo()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, closedBy);
+        const QSignalSpy opened(form->Button2, &QAbstractButton::clicked);
+        form->Button2->setFocus(Qt::TabFocusReason);
+        KeySteps keys(steps, nextBase());
+        // The keys after the first press go to the box it opens, until one closes it.
+        QString closedAt = QStringLiteral("(no box)");
+        closer->onBox = [&](const SeenBox &) {
+            QWidget *box = QApplication::activeModalWidget();
+            closedAt.clear();
+            while (!keys.done() && box->isVisible()) {
+                const QString step = keys.nextStep();
+                keys.sendNext(box->windowHandle());
+                if (!box->isVisible())
+                    closedAt = step;
+            }
+        };
+
+        keys.sendNext(form->windowHandle());
+        // The keys after the box has closed go to the window again.
+        keys.sendRest(form->windowHandle());
+
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(closedAt, closedBy);
+    }
+
     void checkBoxSwitchesPanelAndWidth()
     {
         clickOn(form->CheckBox1);
@@ -313,6 +419,72 @@ private slots:
         QCOMPARE(form->clientArea()->verticalScrollBar()->isVisible(), vertical);
         // Nothing stretches or moves with the window.
         QCOMPARE(form->Button1->geometry(), QRect(8, 152, 185, 25));
+    }
+
+    void contextMenusAreGerman_data()
+    {
+        QTest::addColumn<QString>("control");
+        // The entries as shown, without their shortcuts; "" stands for a separator.
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("E7") << "E7"
+                            << QStringList{"Rückgängig", "Wiederherstellen", "", "Ausschneiden", "Kopieren",
+                                           "Einfügen", "Löschen", "", "Alles auswählen"};
+        QTest::newRow("EA") << "EA" << QStringList{"Kopieren", "", "Alles auswählen"};
+        QTest::newRow("the list's scroll bar")
+            << "ListBox1 scroll bar"
+            << QStringList{"Hierher scrollen",    "",   "Anfang", "Ende", "", "Eine Seite nach oben",
+                           "Eine Seite nach unten", "",   "Nach oben scrollen", "Nach unten scrollen"};
+    }
+
+    void contextMenusAreGerman()
+    {
+        QFETCH(QString, control);
+        QFETCH(QStringList, entries);
+        // A list long enough to scroll, in the open panel.
+        form->EB->setText(QStringLiteral("100"));
+        clickOn(form->CheckBox1);
+        clickOn(form->Button1);
+        QWidget *target = control.endsWith(QStringLiteral("scroll bar")) ? form->ListBox1->verticalScrollBar()
+                                                                           : this->control(control);
+        // The list lays out its rows, and shows its scroll bar, in a queued call.
+        QTRY_VERIFY(target->isVisible());
+
+        QStringList shown = {QStringLiteral("(no menu)")};
+        const auto readAndClose = [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown.clear();
+            for (QAction *action : menu->actions()) {
+                if (action->isVisible())
+                    shown << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+            }
+            menu->close();
+        };
+        // The scroll bar's menu runs a loop of its own until it closes; the field's does not.
+        QTimer whileOpen;
+        connect(&whileOpen, &QTimer::timeout, this, readAndClose);
+        whileOpen.start(20);
+        const QPoint centre = target->rect().center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, centre, target->mapToGlobal(centre));
+        QApplication::sendEvent(target, &rightClick);
+        readAndClose();
+
+        QCOMPARE(shown, entries);
+    }
+
+    void layoutStaysLeftToRightUnderReverse()
+    {
+        // What Qt's -reverse option does when the application object is made.
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        kgh::app::setUpApplication();
+        form = startForm();
+
+        QCOMPARE(form->E12->mapTo(form.get(), QPoint(0, 0)), QPoint(8, 24));
+        QCOMPARE(form->Button1->mapTo(form.get(), QPoint(0, 0)), QPoint(8, 152));
+        QCOMPARE(form->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(form->EB->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     }
 
     void programIcon()
