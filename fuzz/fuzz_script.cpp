@@ -1,6 +1,6 @@
 // Whole driver scripts (fields, amounts, events at event points, nested runs, close), played
-// once with the fast counting and once with the plain enumerator that visits every way: the
-// two must print the same lines. Work per input is bounded by a step budget shared by a run
+// with the fast counting (its counts as chosen, and every count from the series) and with the
+// plain enumerator that visits every way: all must print the same lines. Work per input is bounded by a step budget shared by a run
 // and the runs nested in it; an input on which the plain run uses up its budget proves
 // nothing and is passed over.
 //
@@ -51,12 +51,13 @@ struct Played {
     bool budgetUsedUp = false;
 };
 
-Played play(const std::vector<ScriptLine> &script, kgh::Enumerator enumerator)
+Played play(const std::vector<ScriptLine> &script, kgh::Enumerator enumerator, bool seriesOnly = false)
 {
     uint64_t budget = kStepBudget;
     kgh::headless::Options options;
     options.run.enumerator = enumerator;
     options.run.stepBudget = &budget;
+    options.run.seriesOnly = seriesOnly;
 
     char *buffer = nullptr;
     size_t size = 0;
@@ -94,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Played plain = play(script, kgh::Enumerator::Plain);
     if (plain.budgetUsedUp)
         return 0;
-    const Played fast = play(script, kgh::Enumerator::Fast);
-    if (fast.output != plain.output)
-        reportDifference(fast.output, plain.output);
+    for (const bool seriesOnly : {false, true}) {
+        const Played fast = play(script, kgh::Enumerator::Fast, seriesOnly);
+        if (fast.output != plain.output)
+            reportDifference(fast.output, plain.output);
+    }
     return 0;
 }
