@@ -1,8 +1,14 @@
 #include "message_boxes.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
 #include <QString>
 #include <QWidget>
 
@@ -21,12 +27,40 @@ QString boxText(std::string_view text)
     return shown;
 }
 
+// The window manager writes the caption in the title bar between the box's icon and its close
+// button, and cuts it short in a narrow box. Its font is its own: the caption is measured bold
+// in the title font, with a title bar's height for each of the icon, the button and the space
+// around them.
+void widenForCaption(QMessageBox &box)
+{
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 4 * titleBar;
+    // The box takes the smallest width its layout allows when it is shown, and the row of
+    // buttons spans the layout.
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (buttons == nullptr || box.layout() == nullptr)
+        return;
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(wanted - margins.left() - margins.right());
+}
+
 void showModalBox(QMessageBox::Icon icon, const QString &caption, std::string_view text)
 {
+    // Only a close button in the title bar, as the platform's message box has: a box is
+    // neither minimised nor maximised.
+    constexpr Qt::WindowFlags kTitleBar = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMessageBox box(icon, caption, boxText(text), QMessageBox::Ok, mainWindow());
     // A message is shown as it is, even when it looks like markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // After the modality, which takes the customised title bar back.
+    box.setWindowFlags(kTitleBar);
+    // A plain "OK", whatever icons the style gives the buttons of dialogs.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    widenForCaption(box);
     // Not every window system activates the owner again when the box goes away; the window
     // that was active gets the focus back, on the control that had it.
     const QPointer<QWidget> active = QApplication::activeWindow();

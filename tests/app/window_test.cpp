@@ -1,16 +1,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,6 +78,20 @@ private:
     QStringList steps_;
     qsizetype next_ = 0;
     quint64 base_;
+};
+
+// A style whose dialog buttons carry icons, as some desktops' styles do.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 const QStringList kTabOrderClosed{"E7",  "E6",  "E5",  "E4",  "E3",  "E2",  "E1",        "EB",        "EA",     "Button1",
@@ -471,6 +490,54 @@ private slots:
         readAndClose();
 
         QCOMPARE(shown, entries);
+    }
+
+    void messageBoxesAsThePlatformDrawsThem_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("info box") << "E1" << "1" << "Button2";
+        QTest::newRow("error box, short message: E12 = 0") << "E12" << "0" << "Button1";
+    }
+
+    void messageBoxesAsThePlatformDrawsThem()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, button);
+        const QString styleBefore = QApplication::style()->name();
+        QApplication::setStyle(new ButtonIconStyle(QStyleFactory::create(styleBefore)));
+        const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(styleBefore)); });
+        this->field(field)->setText(text);
+        Qt::WindowFlags flags;
+        bool okHasIcon = true;
+        int width = 0;
+        int wideEnough = 0;
+        closer->onBox = [&](const SeenBox &seen) {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            flags = box->windowFlags();
+            okHasIcon = !box->button(QMessageBox::Ok)->icon().isNull();
+            width = box->frameGeometry().width();
+            // The caption as a window manager writes it, bold, beside the box's icon and its
+            // close button, each about as wide as the title bar is high.
+            QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+            titleFont.setBold(true);
+            wideEnough = QFontMetrics(titleFont).horizontalAdvance(seen.caption) +
+                         2 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        };
+
+        clickOn(control(button));
+
+        QCOMPARE(closer->seen.size(), size_t(1));
+        // Only a close button in the title bar.
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!okHasIcon);
+        QVERIFY2(width >= wideEnough, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(wideEnough)));
     }
 
     void layoutStaysLeftToRightUnderReverse()
