@@ -96,7 +96,8 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     const int64_t value = state_.value(slot);
     const int64_t firstRemainder = remainder - first * value;
     const int sign = counts->sign();
-    if (q < first || (remainder - static_cast<int64_t>(q) * value) * sign < 0)
+    // A value of the other sign (a cap) has at most one child: nothing to add in bulk.
+    if (q < first || value * sign < 0 || (remainder - static_cast<int64_t>(q) * value) * sign < 0)
         return first;
     const auto waysFrom = [&](int64_t child, WideCount &ways) {
         const int64_t from = firstRemainder - (child - first) * value;

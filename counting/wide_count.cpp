@@ -62,6 +62,21 @@ void WideCount::multiplyAdd(uint64_t factor, uint64_t addend)
     }
 }
 
+void WideCount::addProduct(const WideCount &a, const WideCount &b)
+{
+    for (size_t i = 0; i < limbs_.size(); ++i) {
+        if (a.limbs_[i] == 0)
+            continue;
+        uint64_t carry = 0;
+        for (size_t j = 0; i + j < limbs_.size(); ++j) {
+            const unsigned __int128 sum =
+                static_cast<unsigned __int128>(a.limbs_[i]) * b.limbs_[j] + limbs_[i + j] + carry;
+            limbs_[i + j] = static_cast<uint64_t>(sum);
+            carry = static_cast<uint64_t>(sum >> 64);
+        }
+    }
+}
+
 uint32_t WideCount::remainder(uint32_t divisor) const
 {
     WideCount copy = *this;

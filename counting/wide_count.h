@@ -36,6 +36,8 @@ public:
     uint64_t remainder64(uint64_t divisor) const;
     // this = this * factor + addend, wrapping around at 2^384.
     void multiplyAdd(uint64_t factor, uint64_t addend);
+    // this += a * b, wrapping around at 2^384.
+    void addProduct(const WideCount &a, const WideCount &b);
     WideCount quotient(uint32_t divisor) const;
     std::string toDecimal() const;
 

@@ -72,13 +72,16 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
         const size_t parity = bits[h];
         for (size_t j = width; j-- > 0;) {
             uint64_t element[L];
-            std::copy(z + j * L, z + (j + 1) * L, element);
+            for (size_t k = 0; k < L; ++k)
+                element[k] = z[j * L + k];
             const size_t to = 2 * j + parity;
             const size_t other = 2 * j + 1 - parity;
             if (other < size)
-                std::fill(z + other * L, z + (other + 1) * L, uint64_t{0});
+                for (size_t k = 0; k < L; ++k)
+                    z[other * L + k] = 0;
             if (to < size)
-                std::copy(element, element + L, z + to * L);
+                for (size_t k = 0; k < L; ++k)
+                    z[to * L + k] = element[k];
         }
         size_t length = size;
         for (const int64_t v : values) {

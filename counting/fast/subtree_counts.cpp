@@ -41,10 +41,24 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
         return counts;
     // Values of one sign above slot 1: all negative ones mirror the positive case, with
     // remainders that stay at or below zero.
-    c.sign_ = values[1] < 0 ? -1 : 1;
-    c.levels_ = 1;
-    while (c.levels_ < kSlotCount && int64_t{values[static_cast<size_t>(c.levels_)]} * c.sign_ > 0)
-        ++c.levels_;
+    const auto run = [&values](int from, int sign) {
+        int slot = from;
+        while (slot < kSlotCount && int64_t{values[static_cast<size_t>(slot)]} * sign > 0)
+            ++slot;
+        return slot;
+    };
+    const int positive = run(1, 1);
+    const int mirrored = run(1, -1);
+    int capped = positive;
+    if (positive < kSlotCount && values[static_cast<size_t>(positive)] < 0 &&
+        -int64_t{values[static_cast<size_t>(positive)]} <= kMaxCap)
+        capped = run(positive + 1, 1);
+    c.sign_ = mirrored > capped ? -1 : 1;
+    c.levels_ = std::max(mirrored, capped);
+    if (c.sign_ > 0 && capped > positive) {
+        c.capSlot_ = positive + 1;
+        c.cap_ = -int64_t{values[static_cast<size_t>(positive)]};
+    }
     for (size_t i = 0; i < kSlotCount; ++i)
         c.counted_[i] = magnitude(values[i]);
     c.smallestAbove1_[1] = std::numeric_limits<int64_t>::max();
@@ -53,7 +67,7 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
 
     // The tables count the mirrored values and amount where they fit into 32 bits.
     std::array<int32_t, kSlotCount> tableValues{};
-    for (size_t i = 0; i < static_cast<size_t>(c.levels_); ++i)
+    for (size_t i = 0; i < static_cast<size_t>(c.capSlot_ != 0 ? c.capSlot_ - 1 : c.levels_); ++i)
         tableValues[i] = static_cast<int32_t>(c.counted_[i]);
     const int64_t counted = int64_t{amount} * c.sign_;
     const bool fits = counted <= std::numeric_limits<int32_t>::max();
@@ -77,6 +91,8 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
                 return false;
     }
     const int64_t counted = int64_t{remainder} * sign_;
+    if (capSlot_ != 0 && slot >= capSlot_)
+        return counted >= 0 && waysAboveCap(slot, counted, out);
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
         // level unchanged, down to the test of slot 1.
@@ -124,6 +140,76 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     };
     addSubsets(addSubsets, first, remainder, false);
     out = countFromLimbs(sum);
+    return true;
+}
+
+bool SubtreeCounts::waysAboveCap(int slot, int64_t remainder, WideCount &out)
+{
+    // The cap's level passes a remainder under its size unchanged and ends every other one.
+    if (!fillBelowCap())
+        return false;
+    if (slot == capSlot_) {
+        out = remainder < cap_ ? belowCap_[static_cast<size_t>(remainder)] : WideCount();
+        return true;
+    }
+    // Above it: the ways of paying remainder - j with the values of capSlot_ + 1..slot,
+    // times the ways below the cap of j, for j under the cap.
+    const int64_t lowest = std::max<int64_t>(0, remainder - cap_ + 1);
+    int64_t span = 0;
+    for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i)
+        span += counted_[i];
+    const int64_t from = std::max<int64_t>(0, lowest - span);
+    if (!upperWindowHolds(from, remainder)) {
+        upperWindow_.clear();
+        const std::span<const int64_t> upper(counted_.data() + capSlot_, static_cast<size_t>(levels_ - capSlot_));
+        int64_t sum = 0;
+        for (const int64_t v : upper)
+            sum += v <= remainder ? v : 0;
+        const size_t width = static_cast<size_t>(cap_ + 2 * sum) + 1024;
+        if (SeriesWindow::footprintBytes(upper, remainder, width) > kSeriesBudgetBytes)
+            return false;
+        try {
+            upperWindow_.push_back(SeriesWindow::compute(upper, remainder, width));
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+    // The coefficients for slots capSlot_ + 1..levels_, then times (1 - x^v) for each value
+    // above slot, which leaves those of slots capSlot_ + 1..slot from `from + span` on.
+    const SeriesWindow &window = upperWindow_.front();
+    std::vector<WideCount> upper(static_cast<size_t>(remainder - from + 1));
+    for (size_t k = 0; k < upper.size(); ++k) {
+        std::vector<uint64_t> limbs(window.limbs(), 0);
+        window.addTo(limbs, from + static_cast<int64_t>(k), false);
+        upper[k] = countFromLimbs(limbs);
+    }
+    for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i) {
+        const auto step = static_cast<size_t>(counted_[i]);
+        for (size_t k = upper.size(); k-- > step;)
+            upper[k] -= upper[k - step];
+    }
+    WideCount sum;
+    for (int64_t j = 0; j < cap_ && j <= remainder; ++j)
+        sum.addProduct(upper[static_cast<size_t>(remainder - j - from)], belowCap_[static_cast<size_t>(j)]);
+    out = sum;
+    return true;
+}
+
+bool SubtreeCounts::upperWindowHolds(int64_t lowest, int64_t top) const
+{
+    return !upperWindow_.empty() && upperWindow_.front().top() >= top && upperWindow_.front().bottom() <= lowest;
+}
+
+bool SubtreeCounts::fillBelowCap()
+{
+    if (!belowCap_.empty())
+        return true;
+    std::vector<WideCount> below(static_cast<size_t>(cap_));
+    // From the top down, so that one window of coefficients serves them all.
+    for (int64_t j = cap_ - 1; j >= 0; --j)
+        if (!ways(capSlot_ - 1, static_cast<int32_t>(j), below[static_cast<size_t>(j)]))
+            return false;
+    belowCap_ = std::move(below);
     return true;
 }
 

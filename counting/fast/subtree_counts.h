@@ -27,7 +27,10 @@ namespace kgh {
 // Only the leading slots whose values give counts that depend on the remainder alone are
 // counted: slot 1 with any value but 0 (its test only asks whether the value divides the
 // remainder) and the values above it while they have one sign. Negative values mirror
-// positive ones: a remainder r <= 0 meets them as -r meets their sizes.
+// positive ones: a remainder r <= 0 meets them as -r meets their sizes. One negative value
+// of moderate size among positive ones is a cap: below it only remainders under its size
+// find ways, so the ways above it are a short convolution of the ways below it with those
+// of the positive values above it.
 class SubtreeCounts {
 public:
     // With seriesOnly, every level above slot 2 is counted from the series.
@@ -57,6 +60,8 @@ public:
                                             : std::numeric_limits<int64_t>::min();
     }
 
+    // The largest negative value used as a cap.
+    static constexpr int64_t kMaxCap = 65536;
     // Memory the series windows may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
 
@@ -73,6 +78,9 @@ private:
     }
 
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
+    bool waysAboveCap(int slot, int64_t remainder, WideCount &out);
+    bool fillBelowCap();
+    bool upperWindowHolds(int64_t lowest, int64_t top) const;
     const CachedWindow *windowFor(int slot, int64_t remainder);
     const CachedWindow *addWindow(int slot, int64_t top);
 
@@ -88,6 +96,14 @@ private:
     std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
     std::vector<CachedWindow> windows_;
     uint64_t uses_ = 0;
+
+    // The negative value used as a cap (0 when there is none) and its size.
+    int capSlot_ = 0;
+    int64_t cap_ = 0;
+    // The ways of slots 1..capSlot_ - 1 for remainders 0..cap_ - 1, once asked for.
+    std::vector<WideCount> belowCap_;
+    // Coefficients for the values of slots capSlot_ + 1..levels_ alone.
+    std::vector<SeriesWindow> upperWindow_;
 };
 
 } // namespace kgh

@@ -54,6 +54,9 @@ private:
 struct ValueSet {
     const char *name;
     Values values;
+    // A negative value among positive ones: from its slot up, remainders below zero are left
+    // to the visit.
+    int capSlot = 0;
 };
 
 const ValueSet kValueSets[] = {
@@ -67,6 +70,8 @@ const ValueSet kValueSets[] = {
     {"slot 1 is -1", {-1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
     {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}},
     {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}},
+    {"one negative in the middle", {1, 2, 5, 10, 20, -50, 100, 200, 500, 1000, 2000, 5000}, 6},
+    {"slot 2 negative under positive ones", {3, -40, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}, 2},
 };
 
 // Every level against the recurrence, for remainders on both sides of zero, asked in a
@@ -88,6 +93,10 @@ TEST(SubtreeCounts, AgreeWithTheLoopsAtEveryLevel)
             for (int slot = 1; slot <= 12; ++slot) {
                 for (const int r : remainders) {
                     kgh::WideCount found;
+                    if (set.capSlot != 0 && slot >= set.capSlot && r < 0) {
+                        EXPECT_FALSE(counts->ways(slot, r, found)) << "slot " << slot << ", remainder " << r;
+                        continue;
+                    }
                     ASSERT_TRUE(counts->ways(slot, r, found)) << "slot " << slot << ", remainder " << r;
                     ASSERT_EQ(found, expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
                 }
@@ -146,7 +155,8 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
     for (const int32_t first : {0, lowest})
         EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
-    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
+    // A negative value too large for a cap ends the counted levels like a zero.
+    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -100000, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
 }
 
 } // namespace
