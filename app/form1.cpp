@@ -220,7 +220,7 @@ bool TForm1::event(QEvent *event)
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-        keepOuterSizeOnFrameChange();
+        keepOuterSizeWhenFrameAppears();
         break;
     default:
         break;
@@ -250,21 +250,26 @@ QSize TForm1::frameExtra() const
     return frameGeometry().size() - size();
 }
 
-// The widths the program sets are outer widths, frame included, but the window manager draws
-// its frame only after the window is shown (or never): when the frame appears or changes, the
-// client area gives way so that the outer size stays.
-void TForm1::keepOuterSizeOnFrameChange()
+QMargins TForm1::frameMargins() const
 {
-    // A maximised or minimised window has the size the window manager gives it; the normal
-    // size comes back with the frame it had.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The widths the program sets are outer widths, frame included, but the window manager draws
+// its frame only after the window is shown (or never): when the frame appears, the client area
+// gives way so that the outer size stays. Later changes of the frame are the window manager's
+// own: a maximised window has a frame of its other kind, and the notice of the new size can come
+// before the notice of the new state.
+void TForm1::keepOuterSizeWhenFrameAppears()
+{
+    constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if (!knownFrame_.isNull() || (windowState() & kNotNormal))
         return;
-    const QSize frame = frameExtra();
-    if (frame == knownFrame_)
-        return;
-    const QSize change = frame - knownFrame_;
-    knownFrame_ = frame;
-    resize(size() - change);
+    knownFrame_ = frameMargins();
+    resize(size() - frameExtra());
 }
 
 void TForm1::fitClientToVisibleControls()
@@ -343,6 +348,16 @@ uint32_t TForm1::clockMs()
 
 void TForm1::setFormWidth(int outerWidth)
 {
+    constexpr Qt::WindowStates kScreenSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & kScreenSized) {
+        // The window manager holds a maximised window at the screen's size and draws it with a
+        // frame of its own: the window leaves that state and takes the width with its normal
+        // frame, keeping its outer height and place.
+        const QRect outer = frameGeometry();
+        setWindowState(windowState() & ~kScreenSized);
+        setGeometry(QRect(outer.topLeft(), QSize(outerWidth, outer.height())) - knownFrame_);
+        return;
+    }
     resize(outerWidth - frameExtra().width(), height());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QSize>
 #include <QWidget>
 
@@ -97,7 +98,8 @@ private:
     template <class Body>
     void handle(Body &&body);
     QSize frameExtra() const;
-    void keepOuterSizeOnFrameChange();
+    QMargins frameMargins() const;
+    void keepOuterSizeWhenFrameAppears();
     void fitClientToVisibleControls();
     void showLatestEAText();
 
@@ -112,7 +114,8 @@ private:
     // and when the run ends, instead of laying out each figure that nobody could see.
     std::string latestEAText_;
     bool eaTextPending_ = false;
-    QSize knownFrame_{0, 0};
+    // The frame of the normal state, as it first appeared.
+    QMargins knownFrame_;
     bool closeWanted_ = false;
     bool ending_ = false;
 };
