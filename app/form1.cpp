@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QWindow>
 
 #include <chrono>
 
@@ -247,15 +248,16 @@ void TForm1::resizeEvent(QResizeEvent *event)
 
 QSize TForm1::frameExtra() const
 {
-    return frameGeometry().size() - size();
+    const QMargins frame = frameMargins();
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
+// The frame as the window system last told it. QWidget::frameGeometry() keeps the frame it
+// saw at the last move, which can be the frame of the state before.
 QMargins TForm1::frameMargins() const
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QWindow *window = windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
 }
 
 // The widths the program sets are outer widths, frame included, but the window manager draws
@@ -353,7 +355,7 @@ void TForm1::setFormWidth(int outerWidth)
         // The window manager holds a maximised window at the screen's size and draws it with a
         // frame of its own: the window leaves that state and takes the width with its normal
         // frame, keeping its outer height and place.
-        const QRect outer = frameGeometry();
+        const QRect outer = geometry() + frameMargins();
         setWindowState(windowState() & ~kScreenSized);
         setGeometry(QRect(outer.topLeft(), QSize(outerWidth, outer.height())) - knownFrame_);
         return;
