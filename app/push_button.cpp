@@ -39,8 +39,12 @@ protected:
         if (!receiver->isWindowType() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
             return false;
         auto *keyEvent = static_cast<QKeyEvent *>(event);
-        Key *key = keyEvent->key() == Qt::Key_Return ? &returnKey_ : keyEvent->key() == Qt::Key_Enter ? &enterKey_ : nullptr;
-        if (key == nullptr)
+        Key *key = nullptr;
+        if (keyEvent->key() == Qt::Key_Return)
+            key = &returnKey_;
+        else if (keyEvent->key() == Qt::Key_Enter)
+            key = &enterKey_;
+        else
             return false;
         if (event->type() == QEvent::KeyRelease) {
             if (!keyEvent->isAutoRepeat()) {
