@@ -88,34 +88,36 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         return first;
     if (slot == counts->levels() + 1)
         return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
-    // Child c has remainder - c * value; the ways of children first..last are
-    // ways(slot, remainder - first * value) - ways(slot, remainder - (last + 1) * value), as
-    // long as every child's remainder has the values' sign or is 0 (values changed by a
-    // nested run may have left the bound too large for that), and past the last child
-    // there are none.
-    const int64_t value = state_.value(slot);
-    const int64_t firstRemainder = remainder - first * value;
-    const int sign = counts->sign();
+    // Values changed by a nested run may have left the bound too large for the children's
+    // remainders to keep the values' sign; then they are visited.
+    const Children children{*counts, slot, state_.value(slot), remainder, counts->sign()};
     // A value of the other sign (a cap) has at most one child: nothing to add in bulk.
-    if (q < first || value * sign < 0 || (remainder - static_cast<int64_t>(q) * value) * sign < 0)
+    if (q < first || children.value * children.sign < 0 || children.remainderOf(q) * children.sign < 0)
         return first;
-    const auto waysFrom = [&](int64_t child, WideCount &ways) {
-        const int64_t from = firstRemainder - (child - first) * value;
-        if (from * sign < 0) {
-            ways = WideCount();
-            return true;
-        }
-        return counts->ways(slot, static_cast<int32_t>(from), ways);
-    };
     WideCount fromFirst;
     WideCount afterAll;
-    if (!waysFrom(first, fromFirst) || !waysFrom(int64_t{q} + 1, afterAll))
+    if (!children.waysFrom(first, fromFirst) || !children.waysFrom(int64_t{q} + 1, afterAll))
         return first;
     WideCount all = fromFirst;
     all -= afterAll;
     if (addUnseen(all))
         return int64_t{q} + 1;
+    return addChildrenShortOfNextPoint(children, fromFirst, first, q);
+}
 
+bool RunContext::Children::waysFrom(int64_t child, WideCount &ways) const
+{
+    const int64_t from = remainderOf(child);
+    if (from * sign < 0) {
+        ways = WideCount();
+        return true;
+    }
+    return counts.ways(slot, static_cast<int32_t>(from), ways);
+}
+
+int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first,
+                                                int32_t q)
+{
     // The most leading children that stay short of the next progress point: it usually lies
     // in one of the first few, so the search gallops from the first child before it bisects.
     const auto toNextPoint = static_cast<uint64_t>(kProgressStep - chunk_);
@@ -127,7 +129,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         const int64_t half = (reaching - shortOf) / 2;
         const int64_t middle = shortOf + (stride != 0 ? std::min(stride, half) : half);
         WideCount after;
-        if (!waysFrom(middle, after))
+        if (!children.waysFrom(middle, after))
             return first;
         WideCount leading = fromFirst;
         leading -= after;

@@ -51,6 +51,23 @@ public:
     int64_t addChildrenInBulk(int slot, int32_t remainder, int64_t first, int32_t q);
 
 private:
+    // The children of one node: child c has the remainder remainder - c * value. While every
+    // child's remainder has the counted values' sign (or is 0), the ways of children first..last
+    // are waysFrom(first) - waysFrom(last + 1).
+    struct Children {
+        SubtreeCounts &counts;
+        int slot;
+        int64_t value;
+        int64_t remainder;
+        int sign;
+
+        int64_t remainderOf(int64_t child) const { return remainder - child * value; }
+        // The ways of child and every one after it; false where they are not known.
+        bool waysFrom(int64_t child, WideCount &ways) const;
+    };
+
+    int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first,
+                                        int32_t q);
     SubtreeCounts *currentCounts();
     int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     // Whether events are due at a progress point: the window's gate, stretched where reaching
