@@ -238,9 +238,10 @@ const SubtreeCounts::CachedWindow *SubtreeCounts::addWindow(int slot, int64_t to
     int64_t sum = 0;
     for (const int64_t v : values)
         sum += v <= top ? v : 0;
-    // Twice the values' sum: the climb back from a progress point and the runs of children
-    // next to it stay inside; the least that works is the sum itself.
-    size_t width = 2 * static_cast<size_t>(sum) + 1024;
+    // A quarter more than the values' sum: every level below reads its count of the top from
+    // it, and so do the first steps back from a progress point; the work grows with the width
+    // plus the sum, and the least that works is the sum itself.
+    size_t width = static_cast<size_t>(sum) + static_cast<size_t>(sum) / 4 + 1024;
     if (SeriesWindow::footprintBytes(values, top, width) > kSeriesBudgetBytes)
         width = static_cast<size_t>(sum) + 1;
     const size_t needed = SeriesWindow::footprintBytes(values, top, width);
