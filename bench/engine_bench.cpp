@@ -6,8 +6,8 @@
 #include <string>
 
 #include "counting_run.h"
+#include "fake_window.h"
 #include "starting_texts.h"
-#include "texts_window.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ void count(benchmark::State &state, const std::array<std::string, 12> &values, c
 {
     std::string ways;
     for (auto _ : state) {
-        kgh::testing::TextsWindow window;
-        std::copy(values.begin(), values.end(), window.texts.begin());
-        window.texts[12] = amount;
+        kgh::testing::FakeWindow window;
+        std::copy(values.begin(), values.end(), window.fields.begin());
+        window.fields[12] = amount;
         kgh::WindowState shared; // fresh tables each time, as a new amount would have
         kgh::Button1Click(window, shared, {enumerator});
         ways = window.ea;

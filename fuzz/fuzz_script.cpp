@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,18 +58,8 @@ Played play(const std::vector<ScriptLine> &script, kgh::Enumerator enumerator, b
     options.run.stepBudget = &budget;
     options.run.seriesOnly = seriesOnly;
 
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *out = open_memstream(&buffer, &size);
-    if (out == nullptr)
-        std::abort();
-    {
-        kgh::headless::HeadlessWindow window(options, out);
-        window.run(script);
-    }
-    std::fclose(out);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return {std::string(buffer, size), budget == 0};
+    std::string output = kgh::headless::playCaptured(script, options);
+    return {std::move(output), budget == 0};
 }
 
 [[noreturn]] void reportDifference(const std::string &fast, const std::string &plain)

@@ -1,5 +1,9 @@
 #include "headless_window.h"
 
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
 #include "errors.h"
 #include "info_text.h"
 #include "list_panel.h"
@@ -213,6 +217,22 @@ void HeadlessWindow::setFormWidth(int outerWidth)
 void HeadlessWindow::setListVisible(bool visible)
 {
     printEffect(visible ? "list shown" : "list hidden");
+}
+
+std::string playCaptured(const std::vector<ScriptLine> &script, const Options &options)
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    std::FILE *out = open_memstream(&buffer, &size);
+    if (out == nullptr)
+        throw std::runtime_error("open_memstream failed");
+    {
+        HeadlessWindow window(options, out);
+        window.run(script);
+    }
+    std::fclose(out);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    return std::string(buffer, size);
 }
 
 } // namespace kgh::headless

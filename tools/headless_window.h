@@ -75,4 +75,7 @@ private:
     std::string line_;
 };
 
+// Plays a script in a window of its own and returns all that it printed.
+std::string playCaptured(const std::vector<ScriptLine> &script, const Options &options);
+
 } // namespace kgh::headless

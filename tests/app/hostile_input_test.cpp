@@ -13,19 +13,19 @@
 #include "application.h"
 #include "counting_run.h"
 #include "errors.h"
+#include "fake_window.h"
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
-#include "texts_window.h"
 
 namespace {
 
 // What the window should show for these texts: the number of ways, or the error box's text.
 QString plainOutcome(const QString &values, const QString &amount, bool &isError)
 {
-    kgh::testing::TextsWindow window;
-    window.texts.fill(values.toStdString());
-    window.texts[12] = amount.toStdString();
+    kgh::testing::FakeWindow window;
+    window.fields.fill(values.toStdString());
+    window.fields[12] = amount.toStdString();
     kgh::WindowState state;
     isError = false;
     try {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "counting_run.h"
+#include "fake_window.h"
 #include "script_runner.h"
+#include "window_fixtures.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST(CountingRun, CountsTheWaysOfStartingValues)
 TEST(CountingRun, AgreesWithTheTextbookTableForPositiveValues)
 {
     const std::vector<std::vector<int>> valueSets = {
-        {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000},
+        {kgh::testing::kStartingValues.begin(), kgh::testing::kStartingValues.end()},
         {3, 7, 7, 11, 2, 9, 40, 13, 6, 25, 8, 19},
         {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24},
     };
@@ -152,6 +154,28 @@ TEST(CountingRun, NestedRunUsesTheFieldsAnewAndTheOuterRunGoesOnWithTheirValues)
     EXPECT_EQ(linesOf(output, "row")[9], "10: 3x1 9x1 ");
 }
 
+// Products of a count and a value wrap around when a run nested at a progress point gives a
+// slot a much larger value than the loop's bound was computed with.
+TEST(CountingRun, ValuesChangedByANestedRunWrapProducts)
+{
+    const std::pair<std::string, std::string> table[] = {
+        {"slot 2 to 2000000000 at the first million", kOnlyTwoOnes + "EB 1000003\n@2 E2 2000000000\n@2 ok\nok\n"},
+        {"slot 2 to -2147483648 at the first million", kOnlyTwoOnes + "EB 1000003\n@2 E2 $80000000\n@2 ok\nok\n"},
+        {"slot 2 to 2147483647, listed", "check\n" + kOnlyTwoOnes + "EB 100005\n@3 E2 2147483647\n@3 ok\nok\n"},
+        {"slot 1 to 3 at the first million", kOnlyTwoOnes + "EB 1000010\n@2 E1 3\n@2 ok\nok\n"},
+        {"slot 1 to 0 at the first million", kOnlyTwoOnes + "EB 1000010\n@2 E1 0\n@2 ok\nok\n"},
+        {"slot 1 to -1 with the amount -2^31", "E1 1\nEB -2147483648\n@1 E1 -1\n@1 ok\nok\n"},
+    };
+    for (const auto &[name, script] : table) {
+        SCOPED_TRACE(name);
+        kgh::headless::Options plain;
+        plain.run.enumerator = kgh::Enumerator::Plain;
+        const auto expected = runScript(script, plain);
+        EXPECT_EQ(runScript(script), expected);
+        EXPECT_EQ(expected.back(), "end");
+    }
+}
+
 TEST(CountingRun, CancelInANestedRunAlsoCancelsTheOuterRun)
 {
     const auto output = runScript(kOnlyTwoOnes + "EB 2500000\n@2 ok\n@3 esc\nok\n");
@@ -177,28 +201,6 @@ TEST(CountingRun, RefusesRunsNestedBeyondTheBound)
     EXPECT_EQ(linesOf(output, "Label4").size(), 2u * kgh::kMaxNestedRuns);
 }
 
-// A window whose clock is set by the test.
-class ClockedWindow final : public kgh::WindowOps {
-public:
-    std::vector<uint32_t> readings;
-    std::string label4;
-
-    void clearList() override {}
-    void appendRow(std::string_view) override {}
-    std::string editText(kgh::Edit field) override { return field == kgh::Edit::EB ? "0" : "1"; }
-    void setEAText(std::string_view) override {}
-    void setLabel4Text(std::string_view text) override { label4 = text; }
-    bool listChecked() override { return false; }
-    bool eventsDue() override { return true; }
-    void letEventsThrough() override {}
-    uint32_t clockMs() override
-    {
-        const uint32_t now = readings.front();
-        readings.erase(readings.begin());
-        return now;
-    }
-};
-
 TEST(CountingRun, ElapsedTimeWrapsAroundIn32Bits)
 {
     const std::pair<std::vector<uint32_t>, std::string> table[] = {
@@ -209,8 +211,11 @@ TEST(CountingRun, ElapsedTimeWrapsAroundIn32Bits)
     };
     for (const auto &[readings, shown] : table) {
         SCOPED_TRACE(shown);
-        ClockedWindow window;
-        window.readings = readings;
+        kgh::testing::FakeWindow window;
+        window.fields.fill("1");
+        window.fields[12] = "0";
+        window.eventsDueAtEventPoints = true;
+        window.clockReadings = readings;
         kgh::WindowState state;
         kgh::Button1Click(window, state);
         EXPECT_EQ(window.label4, shown);

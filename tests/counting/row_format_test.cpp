@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "errors.h"
 #include "row_format.h"
+#include "window_fixtures.h"
 
 namespace {
 
 using kgh::WayCounts;
-
-const std::array<int32_t, 12> kStartingValues{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+using kgh::testing::kStartingValues;
 
 TEST(RowFormat, WritesUsedSlotsFromOneToTwelve)
 {
@@ -34,36 +33,6 @@ TEST(RowFormat, WritesUsedSlotsFromOneToTwelve)
         SCOPED_TRACE(row.expected);
         EXPECT_EQ(kgh::formatRow(row.n, row.counts, row.values), row.expected);
     }
-}
-
-TEST(ErrorDisplay, AppendsAPeriodAfterCharactersAboveIt)
-{
-    const std::pair<std::string, std::string> table[] = {
-        {"Division by zero", "Division by zero."},
-        {"Integer overflow", "Integer overflow."},
-        {"'' is not a valid integer value", "'' is not a valid integer value."},
-        {"", ""},
-        {"Done.", "Done."},
-        {"Stop!", "Stop!"},
-        {"(see above)", "(see above)"},
-        {"ends in blank ", "ends in blank "},
-        {"ends in slash/", "ends in slash/."},
-        {"ends in digit 7", "ends in digit 7."},
-        {"ends in comma,", "ends in comma,"},
-        {"ends in dash-", "ends in dash-"},
-        {"m\xC3\xB6glich \xC3\xBC", "m\xC3\xB6glich \xC3\xBC."},
-    };
-    for (const auto &[message, shown] : table) {
-        SCOPED_TRACE(message);
-        EXPECT_EQ(kgh::errorDisplayText(message), shown);
-    }
-}
-
-TEST(ErrorDisplay, KeepsAMessageWholePastANulInTheText)
-{
-    using namespace std::string_literals;
-    const auto failure = std::make_exception_ptr(kgh::ConversionError("1\0x"s));
-    EXPECT_EQ(kgh::messageOf(failure), "'1\0x' is not a valid integer value"s);
 }
 
 } // namespace

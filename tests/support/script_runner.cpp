@@ -1,10 +1,6 @@
 #include "script_runner.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <sstream>
-#include <stdexcept>
 
 #include "script.h"
 
@@ -15,20 +11,8 @@ std::vector<std::string> runScript(std::string_view script, const headless::Opti
     std::istringstream in{std::string(script)};
     const auto lines = headless::readScript(in);
 
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *out = open_memstream(&buffer, &size);
-    if (out == nullptr)
-        throw std::runtime_error("open_memstream failed");
-    {
-        headless::HeadlessWindow window(options, out);
-        window.run(lines);
-    }
-    std::fclose(out);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-
     std::vector<std::string> output;
-    std::istringstream printed{std::string(buffer, size)};
+    std::istringstream printed{headless::playCaptured(lines, options)};
     for (std::string line; std::getline(printed, line);)
         output.push_back(line);
     return output;

@@ -3,44 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "counting_run.h"
 #include "errors.h"
-#include "script_runner.h"
+#include "fake_window.h"
+#include "window_fixtures.h"
 
 namespace {
-
-using kgh::Edit;
-
-// A window whose fields hold any bytes, line breaks and NULs included, which a driver script
-// cannot carry.
-class FieldWindow final : public kgh::WindowOps {
-public:
-    std::array<std::string, 13> fields; // E1..E12, EB
-    bool checked = false;
-    std::vector<std::string> shown;      // every visible effect, in order
-
-    void clearList() override { shown.emplace_back("clear"); }
-    void appendRow(std::string_view row) override { shown.push_back("row " + std::string(row)); }
-    std::string editText(Edit field) override { return fields[static_cast<size_t>(field) - 1]; }
-    void setEAText(std::string_view text) override { shown.push_back("EA " + std::string(text)); }
-    void setLabel4Text(std::string_view text) override { shown.push_back("Label4 " + std::string(text)); }
-    bool listChecked() override { return checked; }
-    bool eventsDue() override { return true; }
-    void letEventsThrough() override { shown.emplace_back("events"); }
-    uint32_t clockMs() override { return 0; }
-};
 
 // What one run showed, the error display's text last.
 std::vector<std::string> runWith(const std::array<std::string, 13> &fields, bool listing, kgh::Enumerator enumerator)
 {
-    FieldWindow window;
+    kgh::testing::FakeWindow window;
     window.fields = fields;
     window.checked = listing;
+    window.eventsDueAtEventPoints = true;
     kgh::WindowState state;
     state.ListMode = listing;
     try {
@@ -70,7 +51,7 @@ std::string outcome(const std::vector<std::string> &shown)
     return shown.empty() ? std::string("(nothing)") : shown.back();
 }
 
-TEST(HostileInput, EveryFieldFilledWithTheSameText)
+TEST(FieldTexts, EveryFieldFilledWithTheSameText)
 {
     const std::string nines(100000, '9');
     const std::string blanks(100000, ' ');
@@ -120,10 +101,10 @@ TEST(HostileInput, EveryFieldFilledWithTheSameText)
     }
 }
 
-TEST(HostileInput, AmountsAtTheLimits)
+TEST(FieldTexts, AmountsAtTheLimits)
 {
-    const std::array<std::string, 12> starting = {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000",
-                                                  "2000", "5000"};
+    std::array<std::string, 12> starting;
+    std::copy_n(kgh::testing::startingFields().begin(), starting.size(), starting.begin());
     auto fieldsOf = [](std::array<std::string, 12> values, const std::string &amount) {
         std::array<std::string, 13> fields;
         std::copy(values.begin(), values.end(), fields.begin());
@@ -174,29 +155,6 @@ TEST(HostileInput, AmountsAtTheLimits)
             }
             EXPECT_EQ(runWith(c.fields, listing, kgh::Enumerator::Fast), plain);
         }
-    }
-}
-
-// Products of a count and a value wrap around when a run nested at a progress point gives a
-// slot a much larger value than the loop's bound was computed with.
-TEST(HostileInput, ValuesChangedByANestedRunWrapProducts)
-{
-    const std::string onlyTwoOnes = "E1 1\nE2 1\nE3 -\nE4 -\nE5 -\nE6 -\nE7 -\nE8 -\nE9 -\nE10 -\nE11 -\nE12 -\n";
-    const std::pair<std::string, std::string> table[] = {
-        {"slot 2 to 2000000000 at the first million", onlyTwoOnes + "EB 1000003\n@2 E2 2000000000\n@2 ok\nok\n"},
-        {"slot 2 to -2147483648 at the first million", onlyTwoOnes + "EB 1000003\n@2 E2 $80000000\n@2 ok\nok\n"},
-        {"slot 2 to 2147483647, listed", "check\n" + onlyTwoOnes + "EB 100005\n@3 E2 2147483647\n@3 ok\nok\n"},
-        {"slot 1 to 3 at the first million", onlyTwoOnes + "EB 1000010\n@2 E1 3\n@2 ok\nok\n"},
-        {"slot 1 to 0 at the first million", onlyTwoOnes + "EB 1000010\n@2 E1 0\n@2 ok\nok\n"},
-        {"slot 1 to -1 with the amount -2^31", "E1 1\nEB -2147483648\n@1 E1 -1\n@1 ok\nok\n"},
-    };
-    for (const auto &[name, script] : table) {
-        SCOPED_TRACE(name);
-        kgh::headless::Options plain;
-        plain.run.enumerator = kgh::Enumerator::Plain;
-        const auto expected = kgh::testing::runScript(script, plain);
-        EXPECT_EQ(kgh::testing::runScript(script), expected);
-        EXPECT_EQ(expected.back(), "end");
     }
 }
 
