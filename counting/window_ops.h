@@ -1,11 +1,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+// The names follow the window's controls and handlers, so that the engine, the window and the
+// driver read alike:
+//   E1..E12      the twelve value fields, E1 the smallest starting value (1), E12 the largest (5000)
+//   EB           the amount to pay ("Betrag")
+//   EA           the number of ways ("Anzahl"); during a run "Bitte warten", progress or "Abbruch"
+//   Label4       the elapsed time of the last complete run, such as "250 ms"
+//   V            the values in force, V1..V12, read from E1..E12 at each run's start
+//   ListMode     whether each way found is listed; StopFlag 1 asks the run to stop at a progress point
+//   Button1Click the "OK" button: one counting run; AbbrechenClick ("cancel") the "ESC" button
+//   NeueZeile    ("new row") lists one way in ListBox1; CheckBox1 ("Auflisten", list) opens the list
+//   Form1        the window; OpenList and CloseList widen and narrow it for ListBox1
 namespace kgh {
 
 inline constexpr int kSlotCount = 12;
@@ -19,6 +31,8 @@ class SubtreeCounts;
 using WayCounts = std::array<int32_t, kSlotCount>;
 
 inline Edit denominationField(int slot) { return static_cast<Edit>(slot); }
+// Where a field's text sits in an array of the thirteen in the order of Edit.
+inline size_t fieldIndex(Edit field) { return static_cast<size_t>(field) - 1; }
 
 // The window-wide state shared by the handlers; it outlives every run.
 struct WindowState {

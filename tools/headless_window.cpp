@@ -12,11 +12,6 @@
 namespace kgh::headless {
 namespace {
 
-size_t fieldIndex(Edit field)
-{
-    return static_cast<size_t>(field) - 1;
-}
-
 std::string escapeCarriageReturns(std::string_view text)
 {
     std::string escaped;

@@ -28,7 +28,7 @@ public:
 
     void clearList() override { shown.emplace_back("clear"); }
     void appendRow(std::string_view row) override { shown.push_back("row " + std::string(row)); }
-    std::string editText(Edit field) override { return fields[static_cast<size_t>(field) - 1]; }
+    std::string editText(Edit field) override { return fields[fieldIndex(field)]; }
     void setEAText(std::string_view text) override
     {
         ea = text;
