@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "way_tables.h"
+#include "window_fixtures.h"
 
 namespace {
 
 using Values = std::array<int32_t, 12>;
+using kgh::testing::kStartingValues;
 
 // The textbook table, slot by slot, in wrapping 64-bit arithmetic: the low 64 bits of the
 // ways of every remainder for the first `slots` values.
@@ -38,8 +40,8 @@ std::string describe(const Values &values, int amount)
 TEST(WayTables, AgreeWithTheTextbookTableAtEveryLevel)
 {
     const std::pair<Values, int> table[] = {
-        {{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 120001},  // just past the interpolated range
-        {{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 3000000}, // beyond 128 bits
+        {kStartingValues, 120001},  // just past the interpolated range
+        {kStartingValues, 3000000}, // beyond 128 bits
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 400000},
         {{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24}, 300001},
         {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 5000},
@@ -73,7 +75,7 @@ TEST(WayTables, AgreeWithTheTextbookTableAtEveryLevel)
 
 TEST(WayTables, InterpolationMatchesTablesBuiltToTheAmount)
 {
-    const Values starting{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+    const Values starting = kStartingValues;
     const auto interpolated = kgh::WayTables::build(starting, 2000000);
     const auto whole = kgh::WayTables::build(starting, 2000000, size_t{1} << 30, false);
     ASSERT_EQ(whole->levels(), 12);

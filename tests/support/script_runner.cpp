@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "script.h"
+#include "window_fixtures.h"
 
 namespace kgh::testing {
 
@@ -22,7 +23,7 @@ std::string fieldLines(const std::vector<std::string> &texts)
 {
     std::ostringstream lines;
     for (size_t i = 0; i < texts.size(); ++i)
-        lines << 'E' << i + 1 << ' ' << texts[i] << '\n';
+        lines << kFieldNames.at(i) << ' ' << texts[i] << '\n';
     return lines.str();
 }
 
