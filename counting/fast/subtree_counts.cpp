@@ -25,7 +25,7 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
     const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
     const double limbs = SeriesWindow::boundBits(values, amount) / 64 + 1;
     const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
-    return std::clamp(static_cast<size_t>(operations), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
+    return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
 }
 
 } // namespace
