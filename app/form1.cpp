@@ -14,14 +14,13 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include <chrono>
-
 #include "accessibility.h"
 #include "application.h"
 #include "counting_run.h"
 #include "info_text.h"
 #include "list_panel.h"
 #include "message_boxes.h"
+#include "millisecond_clock.h"
 #include "push_button.h"
 #include "starting_texts.h"
 
@@ -344,8 +343,7 @@ void TForm1::letEventsThrough()
 
 uint32_t TForm1::clockMs()
 {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return kgh::millisecondClock();
 }
 
 void TForm1::setFormWidth(int outerWidth)

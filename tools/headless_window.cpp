@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "info_text.h"
 #include "list_panel.h"
+#include "millisecond_clock.h"
 #include "starting_texts.h"
 
 namespace kgh::headless {
@@ -198,10 +199,7 @@ void HeadlessWindow::letEventsThrough()
 
 uint32_t HeadlessWindow::clockMs()
 {
-    if (!options_.realClock)
-        return 0;
-    const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count());
+    return options_.realClock ? millisecondClock() : 0;
 }
 
 void HeadlessWindow::setFormWidth(int outerWidth)
