@@ -106,9 +106,9 @@ TEST(SubtreeCounts, AgreeWithTheLoopsAtEveryLevel)
 }
 
 // Counts of the largest amount, from PARI/GP 2.15 (Debian's pari-gp): x^n reduced modulo the
-// reversed denominator, then the first coefficients of the series, for n = 2147483647
-// ("ways" in bench/pari-ways.gp; the same as polcoef(1/prod(1-x^v)+O(x^(n+1)), n) where that
-// fits into memory).
+// reversed denominator, then the first coefficients of the series ("ways" in
+// bench/pari-ways.gp; the same as polcoef(1/prod(1-x^v)+O(x^(n+1)), n) where that fits into
+// memory).
 TEST(SubtreeCounts, LargeCountsKnownFromElsewhere)
 {
     struct Known {
@@ -122,6 +122,16 @@ TEST(SubtreeCounts, LargeCountsKnownFromElsewhere)
          "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
         {"primes 97 to 151", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}, 2147483647,
          "11838093831138953490723906411482707831551608577303865961623907610884538"},
+        {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 2147483647,
+         "11222321004389104321107704919141572259059298451859440148832073034159670432"},
+        {"random in 1..1000", {317, 982, 45, 613, 777, 129, 874, 401, 558, 936, 222, 689}, 2147483647,
+         "4656799741421267541751515827352435423083874361128504465698268088"},
+        {"random in 1..10^4", {3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888}, 2147483647,
+         "1792790446313842913566271702420225376981919205549233"},
+        {"powers of two", {1, 3, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 10240}, 2147483647,
+         "1510954975935383260494826630968978746300289875466498579244150123238"},
+        {"starting values, 4999 for 1", {4999, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 10000000,
+         "50498181649633956362566452330447464485252627"},
         {"1 to 12, all negative", {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12}, -2147483647,
          "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
     };
