@@ -43,13 +43,6 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString startingText(kgh::Edit field)
-{
-    if (field == kgh::Edit::EB)
-        return fromUtf8(kgh::kStartingAmountText);
-    return fromUtf8(kgh::kStartingValueTexts[static_cast<size_t>(field) - 1]);
-}
-
 template <class Control>
 Control *place(Control *control, const char *name, int left, int top, int width, int height)
 {
@@ -115,10 +108,10 @@ void TForm1::createControls()
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto edit = [this](kgh::Edit field, const char *name, int left, int top, int width) {
-        auto *control = place(new QLineEdit(startingText(field), client_), name, left, top, width, 21);
+        auto *control = place(new QLineEdit(fromUtf8(kgh::startingText(field)), client_), name, left, top, width, 21);
         // A field takes whatever is typed or pasted, however long: nothing is cut off.
         control->setMaxLength(std::numeric_limits<int>::max());
-        fields_[static_cast<size_t>(field) - 1] = control;
+        fields_[kgh::fieldIndex(field)] = control;
         return control;
     };
     using kgh::Edit;
@@ -295,7 +288,7 @@ void TForm1::appendRow(std::string_view row)
 
 std::string TForm1::editText(kgh::Edit field)
 {
-    return fields_[static_cast<size_t>(field) - 1]->text().toStdString();
+    return fields_[kgh::fieldIndex(field)]->text().toStdString();
 }
 
 void TForm1::setEAText(std::string_view text)

@@ -106,7 +106,7 @@ private:
     QScrollArea *scrollArea_;
     QWidget *client_;
     kgh::app::RowListModel rows_;
-    std::array<QLineEdit *, 13> fields_{}; // in kgh::Edit order
+    std::array<QLineEdit *, kgh::kFieldCount> fields_{}; // in kgh::Edit order
     QElapsedTimer sinceEvents_;
     kgh::RunSettings runSettings_;
     // The text the run last gave EA. A run may pass a progress point every few microseconds; EA

@@ -24,6 +24,7 @@ inline constexpr int kSlotCount = 12;
 
 // The edit fields the run reads: the twelve denomination fields and the amount.
 enum class Edit { E1 = 1, E2, E3, E4, E5, E6, E7, E8, E9, E10, E11, E12, EB };
+inline constexpr size_t kFieldCount = 13;
 
 class SubtreeCounts;
 

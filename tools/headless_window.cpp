@@ -28,11 +28,8 @@ std::string escapeCarriageReturns(std::string_view text)
 } // namespace
 
 HeadlessWindow::HeadlessWindow(const Options &options, std::FILE *out)
-    : options_(options), out_(out), lastHandled_(std::chrono::steady_clock::now())
+    : options_(options), out_(out), fields_(startingFieldTexts()), lastHandled_(std::chrono::steady_clock::now())
 {
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-        fields_[fieldIndex(denominationField(slot))] = kStartingValueTexts[static_cast<size_t>(slot - 1)];
-    fields_[fieldIndex(Edit::EB)] = kStartingAmountText;
     FormCreate(state_, *this);
 }
 

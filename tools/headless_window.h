@@ -62,7 +62,7 @@ private:
     Options options_;
     std::FILE *out_;
     WindowState state_;
-    std::array<std::string, 13> fields_;
+    std::array<std::string, kFieldCount> fields_;
     std::string eaText_;
     std::string label4Text_;
     bool checked_ = false;

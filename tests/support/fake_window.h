@@ -15,7 +15,7 @@ namespace kgh::testing {
 // hold any bytes, line breaks and NULs included, which a driver script cannot carry.
 class FakeWindow final : public WindowOps {
 public:
-    std::array<std::string, 13> fields = startingFields(); // E1..E12, EB
+    std::array<std::string, kFieldCount> fields = startingFields(); // E1..E12, EB
     bool checked = false;
     // Whether event points let events through; when they do, each is recorded as "events".
     bool eventsDueAtEventPoints = false;

@@ -11,21 +11,17 @@
 namespace kgh::testing {
 
 // The edit fields by their names in the window, in the order of Edit: E1..E12, then EB.
-inline constexpr std::array<std::string_view, 13> kFieldNames{"E1", "E2", "E3", "E4",  "E5",  "E6", "E7",
-                                                              "E8", "E9", "E10", "E11", "E12", "EB"};
+inline constexpr std::array<std::string_view, kFieldCount> kFieldNames{
+    "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12", "EB"};
 
 // The values every start shows, as numbers for the tests that compute with them.
 inline constexpr std::array<int32_t, kSlotCount> kStartingValues{1,   2,   5,    10,   20,   50,
                                                                  100, 200, 500, 1000, 2000, 5000};
 
 // The fields' texts as a start shows them: E1..E12, then EB.
-inline std::array<std::string, 13> startingFields()
+inline std::array<std::string, kFieldCount> startingFields()
 {
-    std::array<std::string, 13> fields;
-    for (size_t i = 0; i < kStartingValueTexts.size(); ++i)
-        fields[i] = kStartingValueTexts[i];
-    fields[12] = kStartingAmountText;
-    return fields;
+    return startingFieldTexts();
 }
 
 } // namespace kgh::testing
