@@ -15,6 +15,8 @@ void setUpApplication();
 
 // The window's font: a sans font at 11 pixels, close to the one the layout was made for.
 QFont windowFont();
+// How high one line of text in that font stands in the layout: the labels and the list's rows.
+inline constexpr int kLineHeight = 13;
 
 // The first window created is the application's window: it owns the message boxes.
 void setMainWindow(QWidget *window);

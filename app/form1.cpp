@@ -101,10 +101,12 @@ void TForm1::createControls()
 {
     using kgh::app::PushButton;
     // Created in the order of the layout, which also gives the tab order.
-    Label1 = place(new QLabel(QStringLiteral("Münzen/Scheine:"), client_), "Label1", 8, 8, 85, 13);
-    Label2 = place(new QLabel(QStringLiteral("Betrag"), client_), "Label2", 8, 104, 31, 13);
-    Label3 = place(new QLabel(QStringLiteral("Anzahl"), client_), "Label3", 72, 104, 32, 13);
-    Label4 = place(new QLabel(client_), "Label4", kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth, 13);
+    using kgh::app::kLineHeight;
+    Label1 = place(new QLabel(QStringLiteral("Münzen/Scheine:"), client_), "Label1", 8, 8, 85, kLineHeight);
+    Label2 = place(new QLabel(QStringLiteral("Betrag"), client_), "Label2", 8, 104, 31, kLineHeight);
+    Label3 = place(new QLabel(QStringLiteral("Anzahl"), client_), "Label3", 72, 104, 32, kLineHeight);
+    Label4 = place(new QLabel(client_), "Label4", kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth,
+                   kLineHeight);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto edit = [this](kgh::Edit field, const char *name, int left, int top, int width) {

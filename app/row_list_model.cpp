@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "application.h"
 #include "errors.h"
 
 namespace kgh::app {
@@ -29,7 +30,7 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
     }
     case Qt::SizeHintRole:
         // No width of its own: rows never widen the list, long ones are cut off.
-        return QSize(0, kRowHeight);
+        return QSize(0, kLineHeight);
     default:
         return {};
     }

@@ -15,7 +15,6 @@ class RowListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int kMaxRows = std::numeric_limits<int>::max();
-    static constexpr int kRowHeight = 13;
 
     explicit RowListModel(int capacity = kMaxRows, QObject *parent = nullptr);
 

@@ -170,7 +170,7 @@ private slots:
         }
         QCOMPARE(FormState.ListMode, listingStays);
         QVERIFY(form->CheckBox1->isChecked());
-        QCOMPARE(form->ListBox1->visualRect(form->ListBox1->model()->index(0, 0)).height(), 13);
+        QCOMPARE(form->ListBox1->visualRect(form->ListBox1->model()->index(0, 0)).height(), kgh::app::kLineHeight);
         // The program never scrolls the list.
         QCOMPARE(form->ListBox1->indexAt(QPoint(1, 1)).row(), 0);
 
