@@ -203,11 +203,6 @@ void TForm1::CloseList()
     kgh::CloseList(FormState, *this);
 }
 
-void TForm1::NeueZeile(const kgh::WindowState &state, int32_t n, const kgh::WayCounts &counts)
-{
-    kgh::appendWayRow(*this, state, n, counts);
-}
-
 bool TForm1::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);

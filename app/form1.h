@@ -10,7 +10,6 @@
 #include <string>
 
 #include "counting_run.h"
-#include "row_format.h"
 #include "row_list_model.h"
 #include "window_ops.h"
 
@@ -64,7 +63,7 @@ public:
     void Button2Click();
     void OpenList();
     void CloseList();
-    void NeueZeile(const kgh::WindowState &state, int32_t n, const kgh::WayCounts &counts) override;
+    // NeueZeile, which lists a way, is WindowOps' own; it reaches the list through appendRow.
 
     // The area the controls are placed in; it scrolls when the window is smaller than them.
     QScrollArea *clientArea() const { return scrollArea_; }
