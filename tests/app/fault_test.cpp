@@ -71,15 +71,7 @@ private:
             field(name)->setText(text);
     }
 
-    std::unique_ptr<TForm1> startTestForm() override
-    {
-        FormState = kgh::WindowState{};
-        auto probed = std::make_unique<ProbedForm>();
-        probed->show();
-        if (!QTest::qWaitForWindowActive(probed.get()))
-            qWarning("the window did not become active");
-        return probed;
-    }
+    std::unique_ptr<TForm1> startTestForm() override { return startForm<ProbedForm>(); }
 
 private slots:
     void failingHandlerAtAnEventPoint_data()

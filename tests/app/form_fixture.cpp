@@ -45,14 +45,11 @@ SeenBox infoBoxShowing(const QString &text)
     return {QStringLiteral("Info"), text, QMessageBox::NoIcon, {QStringLiteral("OK")}};
 }
 
-std::unique_ptr<TForm1> startForm(int listCapacity)
+void showActive(QWidget &window)
 {
-    FormState = kgh::WindowState{};
-    auto form = std::make_unique<TForm1>(listCapacity);
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
         qWarning("the window did not become active");
-    return form;
 }
 
 void clickOn(QWidget *control)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "form1.h"
@@ -46,8 +47,19 @@ private:
     QTimer timer_;
 };
 
-// A freshly started window, shown and active, with the window-wide state as at program start.
-std::unique_ptr<TForm1> startForm(int listCapacity = kgh::app::RowListModel::kMaxRows);
+// Shows the window and waits until it is active.
+void showActive(QWidget &window);
+
+// A freshly started window, shown and active, with the window-wide state as at program start:
+// a TForm1, or a test's own kind of it, made from the arguments.
+template <class Form = TForm1, class... Args>
+std::unique_ptr<TForm1> startForm(Args &&...args)
+{
+    FormState = kgh::WindowState{};
+    std::unique_ptr<TForm1> form = std::make_unique<Form>(std::forward<Args>(args)...);
+    showActive(*form);
+    return form;
+}
 
 // What the window's test classes derive from: a fresh window and a closer for the boxes it
 // opens for each test function, both gone after it even when a check failed.

@@ -284,10 +284,8 @@ private slots:
         QFETCH(int, every);
         QFETCH(QStringList, atEventPoints);
         QFETCH(int, changes);
-        FormState = kgh::WindowState{};
-        form = std::make_unique<GatedForm>(every);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = startForm<GatedForm>(every);
+        QVERIFY(form->isActiveWindow());
         // Slots 1 and 2 take every count: 5,000,001 ways, past five progress points.
         for (const char *name : {"E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12"})
             field(name)->setText(QStringLiteral("x"));
