@@ -19,6 +19,7 @@
 #include "form_fixture.h"
 #include "push_button.h"
 #include "script_runner.h"
+#include "window_fixtures.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ void atEventPoint(int n, std::function<void()> action)
     });
 }
 
-const QString kInfoText = QStringLiteral("Kleingeldhof 1.0\nWeb: https://kleingeldhof.example.org\n"
-                                         "E-Mail: info@kleingeldhof.example.org");
+const QString kInfoText = asShownInABox(kgh::testing::kInfoText);
 
 // Field settings as driver script lines, e.g. "E1 1\nEB 100\n".
 using Fields = QList<QPair<QString, QString>>;

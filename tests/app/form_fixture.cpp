@@ -35,6 +35,13 @@ char *toString(const SeenBox &box)
                                   .arg(box.buttons.join(QLatin1Char(',')))));
 }
 
+QString asShownInABox(std::string_view text)
+{
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 SeenBox errorBoxShowing(const QString &text)
 {
     return {QStringLiteral("Kleingeldhof"), text, QMessageBox::Critical, {QStringLiteral("OK")}};

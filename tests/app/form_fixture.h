@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct SeenBox {
 
 // For QCOMPARE's report of a box that differs.
 char *toString(const SeenBox &box);
+
+// A text of the program as a message box shows it: a line break for each carriage return, alone
+// or before a line feed.
+QString asShownInABox(std::string_view text);
 
 // The boxes the program shows: the error display and the info box, each with one "OK" button.
 SeenBox errorBoxShowing(const QString &text);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "application.h"
 #include "counting_run.h"
@@ -17,6 +18,7 @@
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
+#include "window_fixtures.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ QString plainOutcome(const QString &values, const QString &amount, bool &isError
 {
     kgh::testing::FakeWindow window;
     window.fields.fill(values.toStdString());
-    window.fields[12] = amount.toStdString();
+    window.fields[kgh::fieldIndex(kgh::Edit::EB)] = amount.toStdString();
     kgh::WindowState state;
     isError = false;
     try {
@@ -36,8 +38,6 @@ QString plainOutcome(const QString &values, const QString &amount, bool &isError
     }
     return QString::fromStdString(window.ea);
 }
-
-const char *const kFieldNames[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12", "EB"};
 
 } // namespace
 
@@ -70,9 +70,9 @@ private slots:
     {
         QFETCH(QString, values);
         QFETCH(QString, amount);
-        for (const char *name : kFieldNames) {
+        for (const std::string_view name : kgh::testing::kFieldNames) {
             auto *field = form->findChild<QLineEdit *>(QLatin1String(name));
-            QGuiApplication::clipboard()->setText(QString::fromLatin1(name) == "EB" ? amount : values);
+            QGuiApplication::clipboard()->setText(name == "EB" ? amount : values);
             field->setFocus();
             field->selectAll();
             field->paste();
@@ -87,9 +87,7 @@ private slots:
         if (isError) {
             QCOMPARE(closer->seen.size(), size_t(1));
             // The box breaks lines at a carriage return, so CR LF in a message is one break.
-            QString shown = expected;
-            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            QCOMPARE(closer->seen.front().text, shown);
+            QCOMPARE(closer->seen.front().text, asShownInABox(expected.toStdString()));
         } else {
             QCOMPARE(closer->seen.size(), size_t(0));
             QCOMPARE(form->EA->text(), expected);

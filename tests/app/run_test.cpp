@@ -12,6 +12,7 @@
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
+#include "window_fixtures.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ void atNextEventPoint(std::function<void()> action)
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
-const QString kInfoText = QStringLiteral("Kleingeldhof 1.0\nWeb: https://kleingeldhof.example.org\n"
-                                         "E-Mail: info@kleingeldhof.example.org");
+const QString kInfoText = asShownInABox(kgh::testing::kInfoText);
 
 // A window that lets events through at every n-th progress point (at none when n is 0), whatever
 // the clock says, and counts with the plain enumerator, which passes every progress point.

@@ -10,10 +10,14 @@
 
 #include <malloc.h>
 
+#include <span>
+#include <string_view>
+
 #include "application.h"
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
+#include "window_fixtures.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KGH_ASAN 1
@@ -40,7 +44,13 @@ size_t heapInUse()
 #endif
 }
 
-const char *const kFieldNames[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12"};
+// E1..E12, whose texts the runs choose at random.
+const auto kValueFields = std::span(kgh::testing::kFieldNames).first<kgh::kSlotCount>();
+
+QLineEdit *fieldNamed(const TForm1 &form, std::string_view name)
+{
+    return form.findChild<QLineEdit *>(QLatin1String(name));
+}
 
 } // namespace
 
@@ -84,8 +94,8 @@ private:
 
     void oneRandomRun()
     {
-        for (const char *name : kFieldNames)
-            form->findChild<QLineEdit *>(QLatin1String(name))->setText(randomValue());
+        for (const std::string_view name : kValueFields)
+            fieldNamed(*form, name)->setText(randomValue());
         if (random.bounded(4) == 0)
             form->CheckBox1->click();
         form->EB->setText(randomAmount(form->CheckBox1->isChecked()));
@@ -97,8 +107,8 @@ private:
     {
         if (form->CheckBox1->isChecked())
             form->CheckBox1->click();
-        for (size_t i = 0; i < std::size(kFieldNames); ++i)
-            form->findChild<QLineEdit *>(QLatin1String(kFieldNames[i]))->setText(QString::number(i + 1));
+        for (size_t i = 0; i < kValueFields.size(); ++i)
+            fieldNamed(*form, kValueFields[i])->setText(QString::number(i + 1));
         form->EB->setText(QStringLiteral("0"));
         form->Button1->click();
         QCoreApplication::processEvents();

@@ -18,6 +18,10 @@ inline constexpr std::array<std::string_view, kFieldCount> kFieldNames{
 inline constexpr std::array<int32_t, kSlotCount> kStartingValues{1,   2,   5,    10,   20,   50,
                                                                  100, 200, 500, 1000, 2000, 5000};
 
+// The info box's text, its lines separated by a carriage return each.
+inline constexpr std::string_view kInfoText =
+    "Kleingeldhof 1.0\rWeb: https://kleingeldhof.example.org\rE-Mail: info@kleingeldhof.example.org";
+
 // The fields' texts as a start shows them: E1..E12, then EB.
 inline std::array<std::string, kFieldCount> startingFields()
 {
