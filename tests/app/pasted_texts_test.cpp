@@ -1,4 +1,4 @@
-// Hostile texts typed or pasted into the window's fields: the run must show what the plain
+// Texts pasted into the window's fields, hostile ones among them: the run must show what the plain
 // enumerator shows for the same texts, or the error the program has for them.
 
 #include <QApplication>
@@ -41,7 +41,7 @@ QString plainOutcome(const QString &values, const QString &amount, bool &isError
 
 } // namespace
 
-class HostileInputTest : public FormTestCase {
+class PastedTextsTest : public FormTestCase {
     Q_OBJECT
 
 private slots:
@@ -100,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostileInputTest)
-#include "hostile_input_test.moc"
+QTEST_MAIN(PastedTextsTest)
+#include "pasted_texts_test.moc"
