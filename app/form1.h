@@ -10,6 +10,7 @@
 #include <string>
 
 #include "counting_run.h"
+#include "list_panel.h"
 #include "row_list_model.h"
 #include "window_ops.h"
 
@@ -23,8 +24,8 @@ namespace kgh::app {
 class PushButton;
 }
 
-// The program's only window. The handlers hand over to the counting engine, which reaches the
-// controls through WindowOps and PanelOps.
+// The program's only window. The handlers hand over to the counting engine and to the list
+// panel's switching, which reach the controls through WindowOps and PanelOps.
 class TForm1 : public QWidget, public kgh::WindowOps, public kgh::PanelOps {
     Q_OBJECT
 public:

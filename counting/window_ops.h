@@ -72,12 +72,4 @@ public:
     virtual void NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts);
 };
 
-// What the list panel's switching needs of the window.
-class PanelOps {
-public:
-    virtual ~PanelOps() = default;
-    virtual void setFormWidth(int outerWidth) = 0;
-    virtual void setListVisible(bool visible) = 0;
-};
-
 } // namespace kgh

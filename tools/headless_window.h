@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "counting_run.h"
+#include "list_panel.h"
 #include "script.h"
 #include "window_ops.h"
 
