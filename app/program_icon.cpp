@@ -24,6 +24,23 @@ QString number(qreal value)
     return QString::number(value, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
 }
 
+// What comes before an element's point in an SVG path: its command, or a blank between a
+// curve's points.
+QString pathCommand(QPainterPath::ElementType type)
+{
+    switch (type) {
+    case QPainterPath::MoveToElement:
+        return QStringLiteral("M");
+    case QPainterPath::LineToElement:
+        return QStringLiteral("L");
+    case QPainterPath::CurveToElement:
+        return QStringLiteral("C");
+    case QPainterPath::CurveToDataElement:
+        break;
+    }
+    return QStringLiteral(" ");
+}
+
 } // namespace
 
 QPainterPath programIconShape()
@@ -80,20 +97,7 @@ QByteArray programIconSvg()
     QString d;
     for (int i = 0; i < shape.elementCount(); ++i) {
         const QPainterPath::Element e = shape.elementAt(i);
-        switch (e.type) {
-        case QPainterPath::MoveToElement:
-            d += QStringLiteral("M%1 %2").arg(number(e.x), number(e.y));
-            break;
-        case QPainterPath::LineToElement:
-            d += QStringLiteral("L%1 %2").arg(number(e.x), number(e.y));
-            break;
-        case QPainterPath::CurveToElement:
-            d += QStringLiteral("C%1 %2").arg(number(e.x), number(e.y));
-            break;
-        case QPainterPath::CurveToDataElement:
-            d += QStringLiteral(" %1 %2").arg(number(e.x), number(e.y));
-            break;
-        }
+        d += pathCommand(e.type) + number(e.x) + QLatin1Char(' ') + number(e.y);
     }
     const QString fillRule = shape.fillRule() == Qt::OddEvenFill ? QStringLiteral("evenodd") : QStringLiteral("nonzero");
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
