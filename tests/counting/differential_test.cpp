@@ -96,8 +96,10 @@ private:
     std::string valueText()
     {
         const int kind = between(1, 100);
-        if (kind <= 40)
+        if (kind <= 35)
             return std::to_string(between(1, 12));
+        if (kind <= 40)
+            return std::to_string(1 << between(4, 9)); // high powers of two
         if (kind <= 60)
             return std::to_string(between(13, 300));
         if (kind <= 67)
