@@ -56,7 +56,9 @@ public:
     // cannot be told.
     int64_t noWaysAtOrBelow(int slot) const
     {
-        return slot >= 2 && slot <= levels_ && sign_ > 0 ? -smallestAbove1_[static_cast<size_t>(slot)]
+        // A cap iterates over remainders below zero: nothing can be told from its slot up.
+        const bool belowCap = capSlot_ == 0 || slot < capSlot_;
+        return slot >= 2 && slot <= levels_ && sign_ > 0 && belowCap ? -smallestAbove1_[static_cast<size_t>(slot)]
                                             : std::numeric_limits<int64_t>::min();
     }
 

@@ -221,6 +221,27 @@ TEST(FastAgainstPlain, OnlyTheFirstEventPointOfARunHandled)
     compareOnRandomScripts(1412, 3'600'000, lastOfEachRunOfFigures);
 }
 
+// Scripts the fuzzer found where the counts were wrong once: a negative value among positive
+// ones (a cap) met by a negative remainder, and a negative value above a cap.
+TEST(FastAgainstPlain, NegativeValuesAroundACap)
+{
+    const std::pair<const char *, const char *> table[] = {
+        {"remainder below zero at the cap", "E1 -1\nE2 $7FFFFFFF\nE12 -3\nEB -1\nok\nE12 -1\nok\n"},
+        {"negative value above the cap", "E1 -1\nE2 x\nE5 x\nE11 -1\nE12 -3\nEB -1\nok\n"},
+    };
+    for (const auto &[name, script] : table) {
+        SCOPED_TRACE(name);
+        kgh::headless::Options plain;
+        plain.run.enumerator = kgh::Enumerator::Plain;
+        const auto expected = runScript(script, plain);
+        for (const bool seriesOnly : {false, true}) {
+            kgh::headless::Options fast;
+            fast.run.seriesOnly = seriesOnly;
+            EXPECT_EQ(runScript(script, fast), expected) << (seriesOnly ? "series only" : "counts as chosen");
+        }
+    }
+}
+
 TEST(FastAgainstPlain, ValuesLeftByAFailedNestedRunCountAfterIt)
 {
     // The nested run reads the new value of slot 2 and then fails on its amount, so nothing
