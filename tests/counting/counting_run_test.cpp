@@ -168,9 +168,7 @@ TEST(CountingRun, ValuesChangedByANestedRunWrapProducts)
     };
     for (const auto &[name, script] : table) {
         SCOPED_TRACE(name);
-        kgh::headless::Options plain;
-        plain.run.enumerator = kgh::Enumerator::Plain;
-        const auto expected = runScript(script, plain);
+        const auto expected = kgh::testing::runScriptPlain(script);
         EXPECT_EQ(runScript(script), expected);
         EXPECT_EQ(expected.back(), "end");
     }

@@ -231,9 +231,7 @@ TEST(FastAgainstPlain, NegativeValuesAroundACap)
     };
     for (const auto &[name, script] : table) {
         SCOPED_TRACE(name);
-        kgh::headless::Options plain;
-        plain.run.enumerator = kgh::Enumerator::Plain;
-        const auto expected = runScript(script, plain);
+        const auto expected = kgh::testing::runScriptPlain(script);
         for (const bool seriesOnly : {false, true}) {
             kgh::headless::Options fast;
             fast.run.seriesOnly = seriesOnly;
@@ -248,9 +246,7 @@ TEST(FastAgainstPlain, ValuesLeftByAFailedNestedRunCountAfterIt)
     // but the outer run itself notices that the values changed under it.
     const std::string script = "E1 1\nE2 1\nE3 1000\nE4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
                                "EB 50000\n@2 E2 2\n@2 EB abc\n@2 ok\nEB 50000\nok\n";
-    kgh::headless::Options plain;
-    plain.run.enumerator = kgh::Enumerator::Plain;
-    EXPECT_EQ(runScript(script), runScript(script, plain));
+    EXPECT_EQ(runScript(script), kgh::testing::runScriptPlain(script));
 }
 
 } // namespace

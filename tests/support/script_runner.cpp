@@ -19,6 +19,13 @@ std::vector<std::string> runScript(std::string_view script, const headless::Opti
     return output;
 }
 
+std::vector<std::string> runScriptPlain(std::string_view script)
+{
+    headless::Options plain;
+    plain.run.enumerator = Enumerator::Plain;
+    return runScript(script, plain);
+}
+
 std::string fieldLines(const std::vector<std::string> &texts)
 {
     std::ostringstream lines;

@@ -11,6 +11,10 @@ namespace kgh::testing {
 // Runs a driver script (lines separated by '\n') and returns the lines it prints.
 std::vector<std::string> runScript(std::string_view script, const headless::Options &options = {});
 
+// Runs the script with the plain enumerator, which visits every way: what the fast counting
+// must print too.
+std::vector<std::string> runScriptPlain(std::string_view script);
+
 // Script lines that set E1, E2, ... to the given texts.
 std::string fieldLines(const std::vector<std::string> &texts);
 
