@@ -50,8 +50,7 @@ unsigned __int128 waysWithThreeValues(int64_t a, int64_t b, int64_t c, int64_t r
     if (r % h != 0)
         return 0;
     const int64_t p = g / h;
-    const int64_t firstC3 =
-        p == 1 ? 0 : static_cast<int64_t>(static_cast<Wide>((r / h) % p) * inverseModulo((c / h) % p, p) % p);
+    const auto firstC3 = static_cast<int64_t>(static_cast<Wide>((r / h) % p) * inverseModulo(c / h, p) % p);
     const int64_t mostC3 = r / c;
     if (firstC3 > mostC3)
         return 0;
@@ -66,8 +65,8 @@ unsigned __int128 waysWithThreeValues(int64_t a, int64_t b, int64_t c, int64_t r
     // inverts b1 modulo a1 and ia inverts a1 modulo b1.
     const int64_t a1 = a / g;
     const int64_t b1 = b / g;
-    const Wide ib = a1 == 1 ? 0 : inverseModulo(b1 % a1, a1);
-    const Wide ia = b1 == 1 ? 0 : inverseModulo(a1 % b1, b1);
+    const Wide ib = inverseModulo(b1, a1);
+    const Wide ia = inverseModulo(a1, b1);
     const Wide sumOfRests = n * least + step * (n * (n - 1) / 2);
     const Wide residuesA = sumOfResidues(n, a1, ib * step % a1, ib * (least % a1) % a1);
     const Wide residuesB = sumOfResidues(n, b1, ia * step % b1, ia * (least % b1) % b1);

@@ -41,14 +41,6 @@ public:
     // The ways found on entering slot's level with this remainder, if the tables know it.
     bool ways(int slot, int32_t remainder, WideCount &out) const;
 
-    // A remainder at or below which slot's level finds no way (it is below minus every value
-    // of slots 2..slot); the lowest int64 where the tables cannot tell.
-    int64_t noWaysAtOrBelow(int slot) const
-    {
-        return slot >= 2 && slot <= levels_ ? -int64_t{smallest_[static_cast<size_t>(slot)]}
-                                            : std::numeric_limits<int64_t>::min();
-    }
-
 private:
     WayTables(const std::array<int32_t, kSlotCount> &values, int32_t amount) : values_(values), amount_(amount) {}
 
