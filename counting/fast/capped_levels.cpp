@@ -253,28 +253,76 @@ const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t 
             return &block;
         }
     }
-    const std::vector<int64_t> values = valuesUpTo(slot);
-    const int64_t sum = std::accumulate(values.begin(), values.end(), int64_t{0});
-    // Room below for the next remainders asked for, which mostly step down from this one;
-    // a block costs about as much as its width plus the values' sum anyway.
-    const int64_t bottom = std::max<int64_t>(0, low - (high - low) / 4 - std::min<int64_t>(sum, high) - 1024);
-    const int64_t count = high - bottom + 1;
-    const size_t bytes = static_cast<size_t>(count) * shape_.limbs * sizeof(uint64_t);
-    if (bytes > kBlockBudgetBytes ||
-        CoefficientBlock::footprintBytes(values, high, static_cast<size_t>(count)) > kBlockBudgetBytes)
-        return nullptr;
+    // A level's coefficients are those of a higher level times (1 - x^v) for each value in
+    // between, from the higher block's bottom plus their sum on: one pass per value, much
+    // less than a block of its own. So a new block is made for the highest level, reaching
+    // far enough down for every level under it, and the others are taken from it.
+    const std::vector<int64_t> own = valuesUpTo(slot);
+    const auto spanTo = [&own, this](int level) {
+        const std::vector<int64_t> values = valuesUpTo(level);
+        return std::accumulate(values.begin() + static_cast<ptrdiff_t>(own.size()), values.end(), int64_t{0});
+    };
+    const Block *source = nullptr;
+    for (const Block &block : blocks_) {
+        if (block.run != run || block.level <= slot || (source != nullptr && block.level > source->level))
+            continue;
+        const int64_t bottom = block.bottom == 0 ? 0 : block.bottom + spanTo(block.level);
+        if (bottom <= low && block.bottom + block.count - 1 >= high)
+            source = &block;
+    }
+    Block derived{};
+    if (source == nullptr) {
+        const int top = shape_.topSlot;
+        const std::vector<int64_t> values = valuesUpTo(top);
+        const int64_t sum = std::accumulate(values.begin(), values.end(), int64_t{0});
+        // Room below for the next remainders asked for, which mostly step down from this one;
+        // a block costs about as much as its width plus the values' sum anyway.
+        const int64_t bottom =
+            std::max<int64_t>(0, low - spanTo(top) - (high - low) / 4 - std::min<int64_t>(sum, high) - 1024);
+        const int64_t count = high - bottom + 1;
+        if (static_cast<size_t>(count) * shape_.limbs * sizeof(uint64_t) > kBlockBudgetBytes ||
+            CoefficientBlock::footprintBytes(values, high, static_cast<size_t>(count)) > kBlockBudgetBytes)
+            return nullptr;
+        const Block &made = keep(Block{top, run, bottom, count, coefficients(values, bottom, high), 0});
+        if (top == slot)
+            return &made;
+        derived = made;
+    } else {
+        derived = *source;
+    }
+    const std::vector<int64_t> higher = valuesUpTo(derived.level);
+    const std::vector<int64_t> between(higher.begin() + static_cast<ptrdiff_t>(own.size()), higher.end());
+    timesBinomials(derived.coefficients, between, shape_.limbs);
+    const int64_t span = spanTo(derived.level);
+    if (derived.bottom != 0 && span > 0) {
+        // Coefficients under the higher block's bottom were taken as 0: those before its
+        // bottom plus the span are not this level's.
+        const auto dropped = std::min(derived.count, span);
+        derived.coefficients.erase(derived.coefficients.begin(),
+                                   derived.coefficients.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(dropped) * shape_.limbs));
+        derived.bottom += dropped;
+        derived.count -= dropped;
+    }
+    derived.level = slot;
+    return &keep(std::move(derived));
+}
+
+const CappedLevels::Block &CappedLevels::keep(Block block)
+{
+    const size_t bytes = block.coefficients.size() * sizeof(uint64_t);
     const auto held = [this] {
         size_t total = 0;
-        for (const Block &block : blocks_)
-            total += block.coefficients.size() * sizeof(uint64_t);
+        for (const Block &kept : blocks_)
+            total += kept.coefficients.size() * sizeof(uint64_t);
         return total;
     };
-    std::erase_if(blocks_, [slot, run](const Block &block) { return block.level == slot && block.run == run; });
+    std::erase_if(blocks_, [&block](const Block &kept) { return kept.level == block.level && kept.run == block.run; });
     while (!blocks_.empty() && held() + bytes > kBlockBudgetBytes)
         blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(),
                                        [](const Block &a, const Block &b) { return a.lastUse < b.lastUse; }));
-    blocks_.push_back(Block{slot, run, bottom, count, coefficients(values, bottom, high), ++uses_});
-    return &blocks_.back();
+    block.lastUse = ++uses_;
+    blocks_.push_back(std::move(block));
+    return blocks_.back();
 }
 
 } // namespace kgh

@@ -32,6 +32,7 @@ public:
         std::array<int64_t, kSlotCount> sizes;
         std::array<bool, kSlotCount> caps;
         int capSlot;
+        int topSlot; // the highest level asked for
         int64_t amount;
         size_t limbs;
     };
@@ -75,6 +76,7 @@ private:
     std::vector<int64_t> valuesBelow() const;
     std::vector<int64_t> valuesUpTo(int slot) const;
     const Block *blockFor(int slot, size_t run, int64_t low, int64_t high);
+    const Block &keep(Block block);
     std::vector<uint64_t> coefficients(const std::vector<int64_t> &values, int64_t bottom, int64_t top) const;
 
     Shape shape_;

@@ -89,12 +89,19 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     levels_ = zeroSlot - 1;
     std::array<bool, kSlotCount> caps{};
     std::vector<int64_t> walking{counted_[0]};
+    endedFrom_.fill(std::numeric_limits<int64_t>::max());
     for (size_t i = 1; i < static_cast<size_t>(levels_); ++i) {
         caps[i] = int64_t{values_[i]} * sign_ < 0;
-        if (!caps[i])
-            walking.push_back(counted_[i]);
-        else if (counted_[i] <= amountSize_)
+        endedFrom_[i + 1] = endedFrom_[i];
+        if (counted_[i] > amountSize_)
+            continue;
+        if (caps[i]) {
             capSlot_ = static_cast<int>(i) + 1;
+            endedFrom_[i + 1] = std::min(endedFrom_[i], counted_[i]);
+        } else {
+            walking.push_back(counted_[i]);
+            endedFrom_[i + 1] = std::numeric_limits<int64_t>::max();
+        }
     }
     if (capSlot_ == 0) {
         // Every cap is larger than the amount and passes every remainder: the same as a value
@@ -113,7 +120,7 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     bool capsBelow = false;
     for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i)
         capsBelow = capsBelow || (caps[i] && counted_[i] < capSize);
-    const CappedLevels::Shape shape{counted_, caps, capSlot_, amountSize_,
+    const CappedLevels::Shape shape{counted_, caps, capSlot_, levels_, amountSize_,
                                     static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
     if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
         capped_ = CappedLevels::fromSeries(shape);
@@ -161,6 +168,18 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
         tables_->ways(slot, static_cast<int32_t>(counted), out))
         return true;
     return seriesWays(slot, counted, out);
+}
+
+int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const
+{
+    if (!mixedSigns_ || slot < 2 || slot > levels_ || int64_t{values_[static_cast<size_t>(slot - 1)]} * sign_ <= 0)
+        return first;
+    const int64_t value = counted_[static_cast<size_t>(slot - 1)];
+    const int64_t ended = endedFrom_[static_cast<size_t>(slot - 1)];
+    const int64_t counted = int64_t{remainder} * sign_;
+    if (counted - first * value < ended)
+        return first;
+    return std::min<int64_t>((counted - ended) / value + 1, int64_t{q} + 1);
 }
 
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
