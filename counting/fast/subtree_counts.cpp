@@ -14,7 +14,7 @@ int64_t magnitude(int32_t value)
     return value < 0 ? -static_cast<int64_t>(value) : value;
 }
 
-// What the tables may take: about what one series window would cost to work out, so that the
+// What the tables may take: about what one series block would cost to work out, so that the
 // tables are built where they are the cheaper way, and never more than their own budget.
 size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
 {
@@ -23,7 +23,7 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
     for (const int64_t v : values)
         sum += v <= amount ? v : 0;
     const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
-    const double limbs = SeriesWindow::boundBits(values, amount) / 64 + 1;
+    const double limbs = CoefficientBlock::boundBits(values, amount) / 64 + 1;
     const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
     return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
 }
@@ -35,64 +35,103 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
 {
     std::unique_ptr<SubtreeCounts> counts(new SubtreeCounts(values, amount, seriesOnly));
     SubtreeCounts &c = *counts;
-    // Slot 1 divides by its value (INT32_MIN has no size in 32 bits); the slots above it
-    // count while their values are positive.
+    // Slot 1 divides by its value (INT32_MIN has no size in 32 bits).
     if (values[0] == 0 || values[0] == std::numeric_limits<int32_t>::min())
         return counts;
-    // Values of one sign above slot 1: all negative ones mirror the positive case, with
-    // remainders that stay at or below zero.
-    const auto run = [&values](int from, int sign) {
-        int slot = from;
-        while (slot < kSlotCount && int64_t{values[static_cast<size_t>(slot)]} * sign > 0)
-            ++slot;
-        return slot;
-    };
-    const int positive = run(1, 1);
-    const int mirrored = run(1, -1);
-    int capped = positive;
-    if (positive < kSlotCount && values[static_cast<size_t>(positive)] < 0 &&
-        -int64_t{values[static_cast<size_t>(positive)]} <= kMaxCap)
-        capped = run(positive + 1, 1);
-    c.sign_ = mirrored > capped ? -1 : 1;
-    c.levels_ = std::max(mirrored, capped);
-    if (c.sign_ > 0 && capped > positive) {
-        c.capSlot_ = positive + 1;
-        c.cap_ = -int64_t{values[static_cast<size_t>(positive)]};
-    }
     for (size_t i = 0; i < kSlotCount; ++i)
         c.counted_[i] = magnitude(values[i]);
     c.smallestAbove1_[1] = std::numeric_limits<int64_t>::max();
     for (size_t s = 2; s <= kSlotCount; ++s)
         c.smallestAbove1_[s] = std::min(c.smallestAbove1_[s - 1], c.counted_[s - 1]);
+    // A zero value ends every visit that reaches its level in an error.
+    int zeroSlot = 2;
+    while (zeroSlot <= kSlotCount && values[static_cast<size_t>(zeroSlot - 1)] != 0)
+        ++zeroSlot;
+    const auto run = [&values](int sign) {
+        int slot = 1;
+        while (slot < kSlotCount && int64_t{values[static_cast<size_t>(slot)]} * sign > 0)
+            ++slot;
+        return slot;
+    };
+    const int positive = run(1);
+    const int mirrored = run(-1);
+    if (std::max(positive, mirrored) < zeroSlot - 1) {
+        c.buildMixedSigns(zeroSlot);
+        return counts;
+    }
+    c.sign_ = mirrored > positive ? -1 : 1;
+    c.levels_ = std::max(positive, mirrored);
+    c.buildTables();
+    return counts;
+}
 
+void SubtreeCounts::buildTables()
+{
     // The tables count the mirrored values and amount where they fit into 32 bits.
     std::array<int32_t, kSlotCount> tableValues{};
-    for (size_t i = 0; i < static_cast<size_t>(c.capSlot_ != 0 ? c.capSlot_ - 1 : c.levels_); ++i)
-        tableValues[i] = static_cast<int32_t>(c.counted_[i]);
-    const int64_t counted = int64_t{amount} * c.sign_;
+    for (size_t i = 0; i < static_cast<size_t>(levels_); ++i)
+        tableValues[i] = static_cast<int32_t>(std::min<int64_t>(counted_[i], std::numeric_limits<int32_t>::max()));
+    const int64_t counted = int64_t{amount_} * sign_;
     const bool fits = counted <= std::numeric_limits<int32_t>::max();
     const auto tableAmount = static_cast<int32_t>(fits ? counted : 0);
-    c.tables_ = WayTables::build(tableValues, tableAmount,
-                                 seriesOnly || !fits ? 0 : tableBudgetBytes(c.counted_, c.levels_, tableAmount));
-    return counts;
+    tables_ = WayTables::build(tableValues, tableAmount,
+                               seriesOnly_ || !fits ? 0 : tableBudgetBytes(counted_, levels_, tableAmount));
+}
+
+void SubtreeCounts::buildMixedSigns(int zeroSlot)
+{
+    mixedSigns_ = true;
+    sign_ = amount_ < 0 ? -1 : 1;
+    amountSize_ = magnitude(amount_);
+    levels_ = zeroSlot - 1;
+    std::array<bool, kSlotCount> caps{};
+    std::vector<int64_t> walking{counted_[0]};
+    for (size_t i = 1; i < static_cast<size_t>(levels_); ++i) {
+        caps[i] = int64_t{values_[i]} * sign_ < 0;
+        if (!caps[i])
+            walking.push_back(counted_[i]);
+        else if (counted_[i] <= amountSize_)
+            capSlot_ = static_cast<int>(i) + 1;
+    }
+    if (capSlot_ == 0) {
+        // Every cap is larger than the amount and passes every remainder: the same as a value
+        // of the amount's sign too large to be used.
+        buildTables();
+        return;
+    }
+    const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
+    belowCap_ = build(values_, static_cast<int32_t>((capSize - 1) * sign_), seriesOnly_);
+    if (capSize > CappedLevels::kMaxTableSize) {
+        levels_ = capSlot_ - 1;
+        return;
+    }
+    const auto limbs = static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1);
+    capped_ = std::make_unique<CappedLevels>(counted_, caps, capSlot_, amountSize_, limbs);
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 {
     if (slot < 1 || slot > levels_)
         return false;
-    // -1 cannot divide INT32_MIN: a visit that divides it by a value of -1 (slot 1's test, or
-    // entering a level of a negative value, which INT32_MIN reaches unchanged) ends in an error.
+    // -1 cannot divide INT32_MIN. A visit carries INT32_MIN down unchanged through negative
+    // values (their first child) and ends it at a positive value above slot 1; one that meets
+    // a value of -1 first (slot 1's test included) ends in an error.
     if (remainder == std::numeric_limits<int32_t>::min()) {
-        // Positive values above slot 1 have no iteration for it.
-        const int lowest = sign_ < 0 ? slot : (slot == 1 ? 1 : 0);
-        for (size_t i = 0; i < static_cast<size_t>(lowest); ++i)
-            if (values_[i] == -1)
+        for (int s = slot; s >= 1; --s) {
+            const int32_t value = values_[static_cast<size_t>(s - 1)];
+            if (value == -1)
                 return false;
+            if (value > 0 && s >= 2)
+                break;
+        }
     }
     const int64_t counted = int64_t{remainder} * sign_;
-    if (capSlot_ != 0 && slot >= capSlot_)
-        return counted >= 0 && waysAboveCap(slot, counted, out);
+    if (mixedSigns_) {
+        if (counted < 0 || counted > amountSize_)
+            return false;
+        if (capSlot_ != 0)
+            return slot >= capSlot_ ? capped_->ways(slot, counted, out) : belowCap_->ways(slot, remainder, out);
+    }
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
         // level unchanged, down to the test of slot 1.
@@ -112,10 +151,10 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
 {
-    const CachedWindow *cached = windowFor(slot, remainder);
+    const CachedBlock *cached = blockFor(slot, remainder);
     if (cached == nullptr) {
         try {
-            cached = addWindow(slot, remainder);
+            cached = addBlock(slot, remainder);
         } catch (const std::bad_alloc &) {
             cached = nullptr;
         }
@@ -124,15 +163,15 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     }
     // The ways with slots 1..slot are those with slots 1..level, times prod(1 - x^v) over the
     // values in between: a signed sum over the subsets of those values.
-    const SeriesWindow &window = cached->window;
-    std::vector<uint64_t> sum(window.limbs(), 0);
+    const CoefficientBlock &block = cached->block;
+    std::vector<uint64_t> sum(block.limbs(), 0);
     const auto first = static_cast<size_t>(slot);
     const auto last = static_cast<size_t>(cached->level);
     const auto addSubsets = [&](auto &self, size_t next, int64_t index, bool odd) -> void {
         if (index < 0)
             return;
         if (next == last) {
-            window.addTo(sum, index, odd);
+            block.addTo(sum, index, odd);
             return;
         }
         self(self, next + 1, index, odd);
@@ -143,86 +182,16 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     return true;
 }
 
-bool SubtreeCounts::waysAboveCap(int slot, int64_t remainder, WideCount &out)
+const SubtreeCounts::CachedBlock *SubtreeCounts::blockFor(int slot, int64_t remainder)
 {
-    // The cap's level passes a remainder under its size unchanged and ends every other one.
-    if (!fillBelowCap())
-        return false;
-    if (slot == capSlot_) {
-        out = remainder < cap_ ? belowCap_[static_cast<size_t>(remainder)] : WideCount();
-        return true;
-    }
-    // Above it: the ways of paying remainder - j with the values of capSlot_ + 1..slot,
-    // times the ways below the cap of j, for j under the cap.
-    const int64_t lowest = std::max<int64_t>(0, remainder - cap_ + 1);
-    int64_t span = 0;
-    for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i)
-        span += counted_[i];
-    const int64_t from = std::max<int64_t>(0, lowest - span);
-    if (!upperWindowHolds(from, remainder)) {
-        upperWindow_.clear();
-        const std::span<const int64_t> upper(counted_.data() + capSlot_, static_cast<size_t>(levels_ - capSlot_));
-        int64_t sum = 0;
-        for (const int64_t v : upper)
-            sum += v <= remainder ? v : 0;
-        const size_t width = static_cast<size_t>(cap_ + 2 * sum) + 1024;
-        if (SeriesWindow::footprintBytes(upper, remainder, width) > kSeriesBudgetBytes)
-            return false;
-        try {
-            upperWindow_.push_back(SeriesWindow::compute(upper, remainder, width));
-        } catch (const std::bad_alloc &) {
-            return false;
-        }
-    }
-    // The coefficients for slots capSlot_ + 1..levels_, then times (1 - x^v) for each value
-    // above slot, which leaves those of slots capSlot_ + 1..slot from `from + span` on.
-    const SeriesWindow &window = upperWindow_.front();
-    std::vector<WideCount> upper(static_cast<size_t>(remainder - from + 1));
-    for (size_t k = 0; k < upper.size(); ++k) {
-        std::vector<uint64_t> limbs(window.limbs(), 0);
-        window.addTo(limbs, from + static_cast<int64_t>(k), false);
-        upper[k] = countFromLimbs(limbs);
-    }
-    for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i) {
-        const auto step = static_cast<size_t>(counted_[i]);
-        for (size_t k = upper.size(); k-- > step;)
-            upper[k] -= upper[k - step];
-    }
-    WideCount sum;
-    for (int64_t j = 0; j < cap_ && j <= remainder; ++j)
-        sum.addProduct(upper[static_cast<size_t>(remainder - j - from)], belowCap_[static_cast<size_t>(j)]);
-    out = sum;
-    return true;
-}
-
-bool SubtreeCounts::upperWindowHolds(int64_t lowest, int64_t top) const
-{
-    return !upperWindow_.empty() && upperWindow_.front().top() >= top && upperWindow_.front().bottom() <= lowest;
-}
-
-bool SubtreeCounts::fillBelowCap()
-{
-    if (!belowCap_.empty())
-        return true;
-    std::vector<WideCount> below(static_cast<size_t>(cap_));
-    // From the top down, so that one window of coefficients serves them all.
-    for (int64_t j = cap_ - 1; j >= 0; --j)
-        if (!ways(capSlot_ - 1, static_cast<int32_t>(j), below[static_cast<size_t>(j)]))
-            return false;
-    belowCap_ = std::move(below);
-    return true;
-}
-
-const SubtreeCounts::CachedWindow *SubtreeCounts::windowFor(int slot, int64_t remainder)
-{
-    CachedWindow *best = nullptr;
-    for (CachedWindow &cached : windows_) {
-        if (cached.level < slot || remainder > cached.window.top())
+    CachedBlock *best = nullptr;
+    for (CachedBlock &cached : blocks_) {
+        if (cached.level < slot || remainder > cached.block.top())
             continue;
         int64_t lowest = remainder;
         for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(cached.level); ++i)
             lowest -= counted_[i] <= remainder ? counted_[i] : 0;
-        if (std::max<int64_t>(lowest, 0) < cached.window.bottom())
+        if (std::max<int64_t>(lowest, 0) < cached.block.bottom())
             continue;
         if (best == nullptr || cached.level < best->level)
             best = &cached;
@@ -232,7 +201,7 @@ const SubtreeCounts::CachedWindow *SubtreeCounts::windowFor(int slot, int64_t re
     return best;
 }
 
-const SubtreeCounts::CachedWindow *SubtreeCounts::addWindow(int slot, int64_t top)
+const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
 {
     const std::span<const int64_t> values(counted_.data(), static_cast<size_t>(slot));
     int64_t sum = 0;
@@ -242,26 +211,26 @@ const SubtreeCounts::CachedWindow *SubtreeCounts::addWindow(int slot, int64_t to
     // it, and so do the first steps back from a progress point; the work grows with the width
     // plus the sum, and the least that works is the sum itself.
     size_t width = static_cast<size_t>(sum) + static_cast<size_t>(sum) / 4 + 1024;
-    if (SeriesWindow::footprintBytes(values, top, width) > kSeriesBudgetBytes)
+    if (CoefficientBlock::footprintBytes(values, top, width) > kSeriesBudgetBytes)
         width = static_cast<size_t>(sum) + 1;
-    const size_t needed = SeriesWindow::footprintBytes(values, top, width);
+    const size_t needed = CoefficientBlock::footprintBytes(values, top, width);
     if (needed > kSeriesBudgetBytes)
         return nullptr;
     const auto held = [this] {
         size_t bytes = 0;
-        for (const CachedWindow &cached : windows_)
-            bytes += cached.window.bytes();
+        for (const CachedBlock &cached : blocks_)
+            bytes += cached.block.bytes();
         return bytes;
     };
-    // One window a level: a new one replaces the level's old one, and the levels used least
+    // One block a level: a new one replaces the level's old one, and the levels used least
     // lately make room when memory runs short.
-    std::erase_if(windows_, [slot](const CachedWindow &cached) { return cached.level == slot; });
-    while (!windows_.empty() && held() + needed > kSeriesBudgetBytes) {
-        windows_.erase(std::min_element(windows_.begin(), windows_.end(),
-                                        [](const CachedWindow &a, const CachedWindow &b) { return a.lastUse < b.lastUse; }));
+    std::erase_if(blocks_, [slot](const CachedBlock &cached) { return cached.level == slot; });
+    while (!blocks_.empty() && held() + needed > kSeriesBudgetBytes) {
+        blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(),
+                                       [](const CachedBlock &a, const CachedBlock &b) { return a.lastUse < b.lastUse; }));
     }
-    windows_.push_back(CachedWindow{slot, SeriesWindow::compute(values, top, width), ++uses_});
-    return &windows_.back();
+    blocks_.push_back(CachedBlock{slot, CoefficientBlock::compute(values, top, width), ++uses_});
+    return &blocks_.back();
 }
 
 } // namespace kgh
