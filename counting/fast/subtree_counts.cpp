@@ -14,7 +14,7 @@ int64_t magnitude(int32_t value)
     return value < 0 ? -static_cast<int64_t>(value) : value;
 }
 
-// What the tables may take: about what one series window would cost to work out, so that the
+// What the tables may take: about what one series block would cost to work out, so that the
 // tables are built where they are the cheaper way, and never more than their own budget.
 size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
 {
@@ -23,7 +23,7 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
     for (const int64_t v : values)
         sum += v <= amount ? v : 0;
     const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
-    const double limbs = SeriesWindow::boundBits(values, amount) / 64 + 1;
+    const double limbs = CoefficientBlock::boundBits(values, amount) / 64 + 1;
     const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
     return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
 }
@@ -112,10 +112,10 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
 {
-    const CachedWindow *cached = windowFor(slot, remainder);
+    const CachedBlock *cached = blockFor(slot, remainder);
     if (cached == nullptr) {
         try {
-            cached = addWindow(slot, remainder);
+            cached = addBlock(slot, remainder);
         } catch (const std::bad_alloc &) {
             cached = nullptr;
         }
@@ -124,15 +124,15 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     }
     // The ways with slots 1..slot are those with slots 1..level, times prod(1 - x^v) over the
     // values in between: a signed sum over the subsets of those values.
-    const SeriesWindow &window = cached->window;
-    std::vector<uint64_t> sum(window.limbs(), 0);
+    const CoefficientBlock &block = cached->block;
+    std::vector<uint64_t> sum(block.limbs(), 0);
     const auto first = static_cast<size_t>(slot);
     const auto last = static_cast<size_t>(cached->level);
     const auto addSubsets = [&](auto &self, size_t next, int64_t index, bool odd) -> void {
         if (index < 0)
             return;
         if (next == last) {
-            window.addTo(sum, index, odd);
+            block.addTo(sum, index, odd);
             return;
         }
         self(self, next + 1, index, odd);
@@ -159,28 +159,28 @@ bool SubtreeCounts::waysAboveCap(int slot, int64_t remainder, WideCount &out)
     for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i)
         span += counted_[i];
     const int64_t from = std::max<int64_t>(0, lowest - span);
-    if (!upperWindowHolds(from, remainder)) {
-        upperWindow_.clear();
+    if (!upperBlockHolds(from, remainder)) {
+        upperBlock_.clear();
         const std::span<const int64_t> upper(counted_.data() + capSlot_, static_cast<size_t>(levels_ - capSlot_));
         int64_t sum = 0;
         for (const int64_t v : upper)
             sum += v <= remainder ? v : 0;
         const size_t width = static_cast<size_t>(cap_ + 2 * sum) + 1024;
-        if (SeriesWindow::footprintBytes(upper, remainder, width) > kSeriesBudgetBytes)
+        if (CoefficientBlock::footprintBytes(upper, remainder, width) > kSeriesBudgetBytes)
             return false;
         try {
-            upperWindow_.push_back(SeriesWindow::compute(upper, remainder, width));
+            upperBlock_.push_back(CoefficientBlock::compute(upper, remainder, width));
         } catch (const std::bad_alloc &) {
             return false;
         }
     }
     // The coefficients for slots capSlot_ + 1..levels_, then times (1 - x^v) for each value
     // above slot, which leaves those of slots capSlot_ + 1..slot from `from + span` on.
-    const SeriesWindow &window = upperWindow_.front();
+    const CoefficientBlock &block = upperBlock_.front();
     std::vector<WideCount> upper(static_cast<size_t>(remainder - from + 1));
     for (size_t k = 0; k < upper.size(); ++k) {
-        std::vector<uint64_t> limbs(window.limbs(), 0);
-        window.addTo(limbs, from + static_cast<int64_t>(k), false);
+        std::vector<uint64_t> limbs(block.limbs(), 0);
+        block.addTo(limbs, from + static_cast<int64_t>(k), false);
         upper[k] = countFromLimbs(limbs);
     }
     for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i) {
@@ -195,9 +195,9 @@ bool SubtreeCounts::waysAboveCap(int slot, int64_t remainder, WideCount &out)
     return true;
 }
 
-bool SubtreeCounts::upperWindowHolds(int64_t lowest, int64_t top) const
+bool SubtreeCounts::upperBlockHolds(int64_t lowest, int64_t top) const
 {
-    return !upperWindow_.empty() && upperWindow_.front().top() >= top && upperWindow_.front().bottom() <= lowest;
+    return !upperBlock_.empty() && upperBlock_.front().top() >= top && upperBlock_.front().bottom() <= lowest;
 }
 
 bool SubtreeCounts::fillBelowCap()
@@ -205,7 +205,7 @@ bool SubtreeCounts::fillBelowCap()
     if (!belowCap_.empty())
         return true;
     std::vector<WideCount> below(static_cast<size_t>(cap_));
-    // From the top down, so that one window of coefficients serves them all.
+    // From the top down, so that one block of coefficients serves them all.
     for (int64_t j = cap_ - 1; j >= 0; --j)
         if (!ways(capSlot_ - 1, static_cast<int32_t>(j), below[static_cast<size_t>(j)]))
             return false;
@@ -213,16 +213,16 @@ bool SubtreeCounts::fillBelowCap()
     return true;
 }
 
-const SubtreeCounts::CachedWindow *SubtreeCounts::windowFor(int slot, int64_t remainder)
+const SubtreeCounts::CachedBlock *SubtreeCounts::blockFor(int slot, int64_t remainder)
 {
-    CachedWindow *best = nullptr;
-    for (CachedWindow &cached : windows_) {
-        if (cached.level < slot || remainder > cached.window.top())
+    CachedBlock *best = nullptr;
+    for (CachedBlock &cached : blocks_) {
+        if (cached.level < slot || remainder > cached.block.top())
             continue;
         int64_t lowest = remainder;
         for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(cached.level); ++i)
             lowest -= counted_[i] <= remainder ? counted_[i] : 0;
-        if (std::max<int64_t>(lowest, 0) < cached.window.bottom())
+        if (std::max<int64_t>(lowest, 0) < cached.block.bottom())
             continue;
         if (best == nullptr || cached.level < best->level)
             best = &cached;
@@ -232,7 +232,7 @@ const SubtreeCounts::CachedWindow *SubtreeCounts::windowFor(int slot, int64_t re
     return best;
 }
 
-const SubtreeCounts::CachedWindow *SubtreeCounts::addWindow(int slot, int64_t top)
+const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
 {
     const std::span<const int64_t> values(counted_.data(), static_cast<size_t>(slot));
     int64_t sum = 0;
@@ -242,26 +242,26 @@ const SubtreeCounts::CachedWindow *SubtreeCounts::addWindow(int slot, int64_t to
     // it, and so do the first steps back from a progress point; the work grows with the width
     // plus the sum, and the least that works is the sum itself.
     size_t width = static_cast<size_t>(sum) + static_cast<size_t>(sum) / 4 + 1024;
-    if (SeriesWindow::footprintBytes(values, top, width) > kSeriesBudgetBytes)
+    if (CoefficientBlock::footprintBytes(values, top, width) > kSeriesBudgetBytes)
         width = static_cast<size_t>(sum) + 1;
-    const size_t needed = SeriesWindow::footprintBytes(values, top, width);
+    const size_t needed = CoefficientBlock::footprintBytes(values, top, width);
     if (needed > kSeriesBudgetBytes)
         return nullptr;
     const auto held = [this] {
         size_t bytes = 0;
-        for (const CachedWindow &cached : windows_)
-            bytes += cached.window.bytes();
+        for (const CachedBlock &cached : blocks_)
+            bytes += cached.block.bytes();
         return bytes;
     };
-    // One window a level: a new one replaces the level's old one, and the levels used least
+    // One block a level: a new one replaces the level's old one, and the levels used least
     // lately make room when memory runs short.
-    std::erase_if(windows_, [slot](const CachedWindow &cached) { return cached.level == slot; });
-    while (!windows_.empty() && held() + needed > kSeriesBudgetBytes) {
-        windows_.erase(std::min_element(windows_.begin(), windows_.end(),
-                                        [](const CachedWindow &a, const CachedWindow &b) { return a.lastUse < b.lastUse; }));
+    std::erase_if(blocks_, [slot](const CachedBlock &cached) { return cached.level == slot; });
+    while (!blocks_.empty() && held() + needed > kSeriesBudgetBytes) {
+        blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(),
+                                       [](const CachedBlock &a, const CachedBlock &b) { return a.lastUse < b.lastUse; }));
     }
-    windows_.push_back(CachedWindow{slot, SeriesWindow::compute(values, top, width), ++uses_});
-    return &windows_.back();
+    blocks_.push_back(CachedBlock{slot, CoefficientBlock::compute(values, top, width), ++uses_});
+    return &blocks_.back();
 }
 
 } // namespace kgh

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "series_window.h"
+#include "coefficient_block.h"
 #include "way_tables.h"
 #include "wide_count.h"
 #include "window_ops.h"
@@ -20,7 +20,7 @@ namespace kgh {
 // - The levels above them by WayTables while the amount is small next to the values (tables
 //   up to the amount cost about one addition per remainder and level), or where the lcm of a
 //   level's values is small (interpolation), within a budget set by what the series would cost.
-// - Every other level by coefficients of the generating function (SeriesWindow): one window
+// - Every other level by coefficients of the generating function (CoefficientBlock): one block
 //   of consecutive coefficients costs about as much as one count, and answers every level
 //   below it near the same remainder by inclusion and exclusion of the values in between.
 //
@@ -64,13 +64,13 @@ public:
 
     // The largest negative value used as a cap.
     static constexpr int64_t kMaxCap = 65536;
-    // Memory the series windows may take, together.
+    // Memory the series blocks may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
 
 private:
-    struct CachedWindow {
+    struct CachedBlock {
         int level;
-        SeriesWindow window;
+        CoefficientBlock block;
         uint64_t lastUse;
     };
 
@@ -82,9 +82,9 @@ private:
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
     bool waysAboveCap(int slot, int64_t remainder, WideCount &out);
     bool fillBelowCap();
-    bool upperWindowHolds(int64_t lowest, int64_t top) const;
-    const CachedWindow *windowFor(int slot, int64_t remainder);
-    const CachedWindow *addWindow(int slot, int64_t top);
+    bool upperBlockHolds(int64_t lowest, int64_t top) const;
+    const CachedBlock *blockFor(int slot, int64_t remainder);
+    const CachedBlock *addBlock(int slot, int64_t top);
 
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
@@ -96,7 +96,7 @@ private:
     std::array<int64_t, kSlotCount> counted_{};
     // By slot: the least value of slots 2..slot.
     std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
-    std::vector<CachedWindow> windows_;
+    std::vector<CachedBlock> blocks_;
     uint64_t uses_ = 0;
 
     // The negative value used as a cap (0 when there is none) and its size.
@@ -105,7 +105,7 @@ private:
     // The ways of slots 1..capSlot_ - 1 for remainders 0..cap_ - 1, once asked for.
     std::vector<WideCount> belowCap_;
     // Coefficients for the values of slots capSlot_ + 1..levels_ alone.
-    std::vector<SeriesWindow> upperWindow_;
+    std::vector<CoefficientBlock> upperBlock_;
 };
 
 } // namespace kgh

@@ -1,5 +1,5 @@
 // The counts the fast run adds without visiting: every level, every way of finding them
-// (formulas, tables, the floor sum for slot 3, windows of series coefficients), against the
+// (formulas, tables, the floor sum for slot 3, blocks of series coefficients), against the
 // loops' own recurrence and against large counts worked out elsewhere.
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ const ValueSet kValueSets[] = {
 };
 
 // Every level against the recurrence, for remainders on both sides of zero, asked in a
-// random order so that windows of coefficients are left, reused and replaced.
+// random order so that blocks of coefficients are left, reused and replaced.
 TEST(SubtreeCounts, AgreeWithTheLoopsAtEveryLevel)
 {
     constexpr int kBound = 2500;

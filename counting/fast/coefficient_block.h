@@ -18,21 +18,21 @@ namespace kgh {
 // changes. Run backwards (the transposed map), the same passes yield the whole run of
 // coefficients below top() for about the cost of one of them. All arithmetic wraps around at
 // 2^(64 * limbs), which is exact because every coefficient asked for is below that.
-class SeriesWindow {
+class CoefficientBlock {
 public:
     // Coefficients of indexes top - width + 1 .. top. Values above top are left out (they
     // cannot take part in paying top or less). Throws std::bad_alloc like any allocation.
-    static SeriesWindow compute(std::span<const int64_t> values, int64_t top, size_t width);
+    static CoefficientBlock compute(std::span<const int64_t> values, int64_t top, size_t width);
 
     // Bits a count of ways of paying top or less with these values can need, at the most.
     static int boundBits(std::span<const int64_t> values, int64_t top);
-    // Memory compute() takes for this window, in bytes.
+    // Memory compute() takes for this block, in bytes.
     static size_t footprintBytes(std::span<const int64_t> values, int64_t top, size_t width);
 
     int64_t top() const { return top_; }
     int64_t bottom() const { return top_ - static_cast<int64_t>(width_) + 1; }
     bool holds(int64_t index) const { return index <= top_ && index >= bottom(); }
-    // Adds (or subtracts) a(index) to a sum kept in the window's own width; index must be
+    // Adds (or subtracts) a(index) to a sum kept in the block's own width; index must be
     // held or negative (then a(index) is 0).
     void addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const;
     size_t limbs() const { return limbs_; }
@@ -46,7 +46,7 @@ private:
     std::vector<uint64_t> data_;
 };
 
-// The sum of SeriesWindow::addTo calls as a count.
+// The sum of CoefficientBlock::addTo calls as a count.
 WideCount countFromLimbs(const std::vector<uint64_t> &limbs);
 
 } // namespace kgh

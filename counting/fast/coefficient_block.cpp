@@ -1,4 +1,4 @@
-#include "series_window.h"
+#include "coefficient_block.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +102,7 @@ void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_
 
 } // namespace
 
-int SeriesWindow::boundBits(std::span<const int64_t> values, int64_t top)
+int CoefficientBlock::boundBits(std::span<const int64_t> values, int64_t top)
 {
     // Every count but that of the largest value is at most top / v; the largest one is then
     // settled by the rest.
@@ -125,7 +125,7 @@ int SeriesWindow::boundBits(std::span<const int64_t> values, int64_t top)
     return static_cast<int>(std::ceil(std::min(product, simplex))) + 2;
 }
 
-size_t SeriesWindow::footprintBytes(std::span<const int64_t> values, int64_t top, size_t width)
+size_t CoefficientBlock::footprintBytes(std::span<const int64_t> values, int64_t top, size_t width)
 {
     const std::vector<int64_t> kept = valuesUpTo(values, top);
     const auto total = static_cast<size_t>(sumOf(kept));
@@ -133,26 +133,26 @@ size_t SeriesWindow::footprintBytes(std::span<const int64_t> values, int64_t top
     return (std::max(width, total) + total) * limbs * sizeof(uint64_t);
 }
 
-SeriesWindow SeriesWindow::compute(std::span<const int64_t> values, int64_t top, size_t width)
+CoefficientBlock CoefficientBlock::compute(std::span<const int64_t> values, int64_t top, size_t width)
 {
-    SeriesWindow window;
+    CoefficientBlock block;
     const std::vector<int64_t> kept = valuesUpTo(values, top);
     const auto total = static_cast<size_t>(sumOf(kept));
-    window.top_ = top;
-    window.width_ = std::max({width, total, size_t{1}});
-    window.limbs_ = std::min(kMaxLimbs, static_cast<size_t>(boundBits(values, top)) / 64 + 1);
+    block.top_ = top;
+    block.width_ = std::max({width, total, size_t{1}});
+    block.limbs_ = std::min(kMaxLimbs, static_cast<size_t>(boundBits(values, top)) / 64 + 1);
     if (top < 0) {
-        window.data_.assign(window.width_ * window.limbs_, 0);
-        return window;
+        block.data_.assign(block.width_ * block.limbs_, 0);
+        return block;
     }
-    window.data_.resize((window.width_ + total) * window.limbs_);
-    dispatch(window.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, window.width_, window.data_.data());
-    window.data_.resize(window.width_ * window.limbs_);
-    window.data_.shrink_to_fit();
-    return window;
+    block.data_.resize((block.width_ + total) * block.limbs_);
+    dispatch(block.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, block.width_, block.data_.data());
+    block.data_.resize(block.width_ * block.limbs_);
+    block.data_.shrink_to_fit();
+    return block;
 }
 
-void SeriesWindow::addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const
+void CoefficientBlock::addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const
 {
     if (index < 0)
         return;
