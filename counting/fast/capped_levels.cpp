@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "coefficient_block.h"
+#include "keep_alive.h"
 #include "int128.h"
+#include "keep_alive.h"
 
 namespace kgh {
 namespace {
@@ -92,6 +94,7 @@ void timesBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> &val
         const auto step = static_cast<size_t>(v);
         for (size_t i = count; i-- > step;)
             forLimbs<Subtract>(limbs, &data[i * limbs], &data[(i - step) * limbs]);
+        KeepAlive::work(count * limbs);
     }
 }
 
@@ -137,6 +140,7 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
         }
         for (size_t r = value; r < size; ++r)
             forLimbs<Add>(limbs, &table[r * limbs], &table[(r - value) * limbs]);
+        KeepAlive::work(size * limbs);
     }
     // Times B: where no cap below ends remainders, what is left are the few coefficients at
     // the start and just above the cap's size; elsewhere Q stays the table itself (B = 1).
@@ -223,6 +227,7 @@ bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out)
                 return false;
             forLimbs<Convolve>(limbs, run.coefficients.data(), block->coefficients.data(), count, high - block->bottom,
                                sum.data());
+            KeepAlive::work(static_cast<uint64_t>(count) * limbs * limbs);
         }
     }
     out = countFromLimbs(sum);
