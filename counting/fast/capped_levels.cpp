@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "coefficient_block.h"
-#include "keep_alive.h"
 #include "int128.h"
 #include "keep_alive.h"
 
