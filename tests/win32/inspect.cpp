@@ -4,8 +4,9 @@
 //
 //   kgh-inspect window      window  LEFT TOP WIDTH HEIGHT  CLIENT-LEFT CLIENT-TOP  ENABLED
 //                           then per control, in creation order:
-//                           control INDEX CLASS LEFT TOP WIDTH HEIGHT VISIBLE CHECK ROWS TEXT
-//                           (LEFT and TOP in the client area; ROWS -1 but for a list box)
+//                           control INDEX CLASS LEFT TOP WIDTH HEIGHT VISIBLE CHECK ROWS SELECTION TEXT
+//                           (LEFT and TOP in the client area; CHECK -1 but for a button, ROWS -1
+//                           but for a list box, SELECTION START-END in a field, - elsewhere)
 //                           and last: focus INDEX (-1: none of the controls)
 //   kgh-inspect rows FIRST COUNT
 //                           row NUMBER TEXT, for the list box's rows from FIRST (0-based)
@@ -103,16 +104,21 @@ int showWindow(HWND form)
         const std::wstring kind = classOf(child);
         long check = -1;
         long rows = -1;
+        std::string selection = "-";
         if (_wcsicmp(kind.c_str(), L"Button") == 0)
             check = static_cast<long>(SendMessageW(child, BM_GETCHECK, 0, 0));
         if (_wcsicmp(kind.c_str(), L"ListBox") == 0)
             rows = static_cast<long>(SendMessageW(child, LB_GETCOUNT, 0, 0));
+        if (_wcsicmp(kind.c_str(), L"Edit") == 0) {
+            const auto range = static_cast<DWORD>(SendMessageW(child, EM_GETSEL, 0, 0));
+            selection = std::to_string(LOWORD(range)) + "-" + std::to_string(HIWORD(range));
+        }
         if (child == thread.hwndFocus)
             focus = static_cast<int>(i);
         print("control\t" + std::to_string(i) + "\t" + utf8(kind) + "\t" + std::to_string(rect.left) + "\t" +
               std::to_string(rect.top) + "\t" + std::to_string(rect.right - rect.left) + "\t" +
               std::to_string(rect.bottom - rect.top) + "\t" + (IsWindowVisible(child) ? "1" : "0") + "\t" +
-              std::to_string(check) + "\t" + std::to_string(rows) + "\t" + utf8(textOf(child)));
+              std::to_string(check) + "\t" + std::to_string(rows) + "\t" + selection + "\t" + utf8(textOf(child)));
     }
     print("focus\t" + std::to_string(focus));
     return 0;
