@@ -10,10 +10,10 @@ made by scripts/wine-prefix. Needs no display of its own: it starts Xvfb on a fr
 """
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 # The 23 controls as the window lays them out at 96 dpi, in creation order:
@@ -67,13 +67,19 @@ ARROWS = [
 COUNTS = [("1", "1"), ("2", "2"), ("5", "4"), ("10", "11"), ("0", "1"), ("-1", "1"), ("-2", "0"),
           ("100", "4563"), ("$FFFFFFFF", "1")]
 
-# Failures the error display shows: fields set, then the box's text.
+# Failures the error display shows, after a count of 100: fields set, the box's text, and what
+# EA shows then (an amount that cannot be read ends the run before EA is touched; a failure while
+# counting comes after EA was emptied for the run).
 ERRORS = [
-    ({"EB": "abc"}, "'abc' is not a valid integer value."),
-    ({"EB": ""}, "'' is not a valid integer value."),
-    ({"E12": "0"}, "Division by zero."),
-    ({"E12": "-1", "EB": "-2147483648"}, "Integer overflow."),
+    ({"EB": "abc"}, "'abc' is not a valid integer value.", "4563"),
+    ({"EB": ""}, "'' is not a valid integer value.", "4563"),
+    ({"E12": "0"}, "Division by zero.", ""),
+    ({"E12": "-1", "EB": "-2147483648"}, "Integer overflow.", ""),
 ]
+
+# A dpi other than 96, and controls whose places and sizes it scales.
+SCALED_DPI = 144
+SCALED_CONTROLS = ["Label1", "E7", "EB", "EA", "Button1", "CheckBox1", "ListBox1", "Button2"]
 
 INFO_TEXT = "Kleingeldhof 1.0\\rWeb: https://kleingeldhof.example.org\\rE-Mail: info@kleingeldhof.example.org"
 CAP_ROW = "Es sind max. 100000 Zeilen möglich"
@@ -108,6 +114,7 @@ class Window:
                 self.outer = tuple(int(v) for v in fields[1:5])
                 self.client = (int(fields[5]), int(fields[6]))
                 self.enabled = fields[7] == "1"
+                self.scroll_bars = fields[8] if len(fields) > 8 else ""
             elif fields[0] == "control":
                 index = int(fields[1])
                 if index < len(NAMES):
@@ -127,11 +134,18 @@ class Check:
         self.inspector = os.path.join(build, "tests", "win32", "kgh-inspect.exe")
         self.env = dict(os.environ, WINEPREFIX=os.path.abspath(prefix), WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree=;mshtml=", LANG="C.UTF-8")
+        # The programs are 64-bit: /usr/bin/wine takes the 32-bit loader once wine32 is installed,
+        # and not every kernel runs 32-bit programs.
+        self.wine = "wine"
+        if os.access("/usr/lib/wine/wine64", os.X_OK):
+            self.wine = self.env["WINELOADER"] = "/usr/lib/wine/wine64"
         self.env.pop("WAYLAND_DISPLAY", None)
         self.passed = 0
         self.failed = 0
         self.helpers = []
         self.app = None
+        self.inspector_process = None
+        self.inspector_buffer = b""
 
     # Results
 
@@ -166,6 +180,7 @@ class Check:
         subprocess.run(["timeout", "60", "wineserver", "-p"], env=self.env, check=True)
 
     def stop(self):
+        self.stop_inspector()
         self.stop_program()
         subprocess.run(["timeout", "60", "wineserver", "-k"], env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -178,11 +193,11 @@ class Check:
 
     def start_program(self):
         self.stop_program()
-        self.app = subprocess.Popen(["timeout", "600", "wine", self.program], env=self.env,
+        self.app = subprocess.Popen(["timeout", "600", self.wine, self.program], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Complete: all 23 controls made, the focus on the first field.
         return self.wait("the window is up", lambda: (lambda w: w if w and w.count == 23 and w.focus else None)(
-            self.inspect_or_none()), timeout=60)
+            self.inspect_or_none()), timeout=120)
 
     def stop_program(self):
         if self.app is not None and self.app.poll() is None:
@@ -197,25 +212,66 @@ class Check:
     # Reading the window
 
     def inspector_lines(self, *args):
-        # Its output goes through a file: Wine's helper processes, when this call starts them,
-        # inherit its standard output and would hold a pipe open long after it has ended.
-        with tempfile.TemporaryFile() as out:
-            result = subprocess.run(["timeout", "30", "wine", self.inspector, *args], env=self.env,
-                                    stdout=out, stderr=subprocess.DEVNULL)
-            if result.returncode != 0:
-                return None
-            out.seek(0)
-            return out.read().decode("utf-8", "replace").splitlines()
+        """One command to the inspector: its lines, or None when the window is not there."""
+        for _ in range(2):
+            if self.inspector_process is None or self.inspector_process.poll() is not None:
+                self.start_inspector()
+            try:
+                self.inspector_process.stdin.write((" ".join(args) + "\n").encode())
+                self.inspector_process.stdin.flush()
+                lines = []
+                while True:
+                    line = self.inspector_line(timeout=30)
+                    if line == "end":
+                        return lines
+                    if line == "none":
+                        return None
+                    lines.append(line)
+            except (OSError, TimeoutError):
+                self.stop_inspector()
+        return None
+
+    def start_inspector(self):
+        # One process answers all the looks: starting a Wine program for each would take most
+        # of the check's time. Its answers are read up to their "end" line, never to the end of
+        # the pipe, which Wine's helper processes may hold open.
+        self.inspector_process = subprocess.Popen([self.wine, self.inspector, "serve"], env=self.env,
+                                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                                  stderr=subprocess.DEVNULL)
+        self.inspector_buffer = b""
+
+    def inspector_line(self, timeout):
+        deadline = time.monotonic() + timeout
+        out = self.inspector_process.stdout
+        while b"\n" not in self.inspector_buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([out], [], [], left)[0]:
+                raise TimeoutError("the inspector does not answer")
+            chunk = os.read(out.fileno(), 65536)
+            if not chunk:
+                raise OSError("the inspector ended")
+            self.inspector_buffer += chunk
+        line, self.inspector_buffer = self.inspector_buffer.split(b"\n", 1)
+        return line.decode("utf-8", "replace").rstrip("\r")
+
+    def stop_inspector(self):
+        if self.inspector_process is not None:
+            self.inspector_process.kill()
+            self.inspector_process.wait()
+        self.inspector_process = None
 
     def inspect_or_none(self):
         lines = self.inspector_lines("window")
         return Window(lines) if lines else None
 
     def inspect(self):
-        window = self.inspect_or_none()
-        if window is None:
-            raise RuntimeError("the window is not there")
-        return window
+        # A busy machine can make one look fail; the window must be there at the second or third.
+        for _ in range(3):
+            window = self.inspect_or_none()
+            if window is not None:
+                return window
+            time.sleep(1.0)
+        raise RuntimeError("the window is not there")
 
     def rows(self, first, count):
         """The list's rows numbered first to first + count - 1 (counted from 1)."""
@@ -310,6 +366,59 @@ class Check:
         self.expect_equal("the check box starts unchecked", window["CheckBox1"].check, 0)
         self.expect_equal("the focus starts in E7, its text selected", (window.focus, window["E7"].selection),
                           ("E7", "0-3"))
+
+    def check_scaling(self):
+        """At another dpi every layout number n is MulDiv(n, dpi, 96), the outer sizes included."""
+        def scaled(n):
+            return (n * SCALED_DPI + 48) // 96  # MulDiv: to the nearest, halves up
+
+        self.stop_program()
+        self.set_dpi(SCALED_DPI)
+        try:
+            window = self.start_program()
+            self.expect_equal(f"outer place and size at {SCALED_DPI} dpi", window.outer,
+                              tuple(scaled(n) for n in (210, 103, 208, 259)))
+            for name, _, left, top, width, height, _ in LAYOUT:
+                if name in SCALED_CONTROLS:
+                    control = window[name]
+                    self.expect_equal(f"{name} at {SCALED_DPI} dpi", (control.left, control.top, control.width,
+                                                                      control.height),
+                                      tuple(scaled(n) for n in (left, top, width, height)))
+            self.click("CheckBox1")
+            window = self.wait("the list opens", lambda: (lambda w: w if w["ListBox1"].visible else None)(
+                self.inspect())) or self.inspect()
+            self.expect_equal(f"checked: outer size at {SCALED_DPI} dpi", window.outer[2:],
+                              (scaled(427), scaled(259)))
+        finally:
+            self.stop_program()
+            self.set_dpi(None)
+
+    def set_dpi(self, dpi):
+        key = r"HKCU\Control Panel\Desktop"
+        command = (["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
+                   else ["reg", "delete", key, "/v", "LogPixels", "/f"])
+        subprocess.run(["timeout", "60", self.wine, *command], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def check_scroll_bars(self):
+        """Smaller than its controls, the window shows scroll bars; at its own sizes none."""
+        window = self.start_program()
+        self.expect_equal("no scroll bars at 208 × 259", window.scroll_bars, "")
+        self.resize(150, 200)
+        window = self.wait("scroll bars show", lambda: (lambda w: w if w.scroll_bars == "HV" else None)(
+            self.inspect()), timeout=10) or self.inspect()
+        self.expect_equal("both scroll bars at 150 × 200", window.scroll_bars, "HV")
+        self.resize(208, 259)
+        window = self.wait("scroll bars go", lambda: (lambda w: w if w.scroll_bars == "" else None)(
+            self.inspect()), timeout=10) or self.inspect()
+        self.expect_equal("none again at 208 × 259, the controls in their places",
+                          (window.scroll_bars, window["E7"].left, window["E7"].top), ("", 56, 48))
+
+    def resize(self, width, height):
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kleingeldhof$"], env=self.env,
+                             capture_output=True, text=True).stdout.split()
+        if ids:
+            self.xdotool("windowsize", ids[0], str(width), str(height))
 
     def check_keys(self):
         self.start_program()
@@ -510,7 +619,7 @@ class Check:
         self.wait_text("EA", "Abbruch")
 
     def check_error_boxes(self):
-        for fields, message in ERRORS:
+        for fields, message, shown in ERRORS:
             self.start_program()
             self.click("Button1")
             self.wait_text("EA", "4563")
@@ -528,8 +637,8 @@ class Check:
                                   ("Kleingeldhof", [message], True, ["OK"]))
             self.close_box_with_enter()
             window = self.inspect()
-            self.expect_equal(f"after the error box for {inputs}: EA kept, focus back on OK",
-                              (window["EA"].text, window.focus, window.enabled), ("4563", "Button1", True))
+            self.expect_equal(f"after the error box for {inputs}: EA, the focus back on OK",
+                              (window["EA"].text, window.focus, window.enabled), (shown, "Button1", True))
 
     def check_close_during_run(self):
         self.start_endless_run()
@@ -562,7 +671,7 @@ def main():
     try:
         check.start_display()
         # The parts after the long-run session's start share its program and its values.
-        for part in (check.check_layout, check.check_keys, check.check_counts,
+        for part in (check.check_layout, check.check_scroll_bars, check.check_scaling, check.check_keys, check.check_counts,
                      lambda: check.check_listing(screenshot), check.check_cap, check.check_info_box,
                      check.check_error_boxes, check.start_long_run_session, check.check_listing_mid_run,
                      check.check_nested_run, check.check_info_box_during_run, check.check_close_during_run):
