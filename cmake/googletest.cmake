@@ -14,6 +14,10 @@ if(NOT EXISTS ${KGH_GOOGLETEST_SOURCE}/CMakeLists.txt)
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${KGH_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# Its own warnings are not ours to fix (GCC 12 warns in its gtest.cc for arm64), and must not stop
+# a build that treats warnings as errors.
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
 if(NOT TARGET GTest::gtest)
     # Older GoogleTest releases name their targets only without the namespace.
     add_library(GTest::gtest ALIAS gtest)
