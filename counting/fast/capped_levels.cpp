@@ -284,8 +284,8 @@ const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t 
         const int64_t bottom =
             std::max<int64_t>(0, low - spanTo(top) - (high - low) / 4 - std::min<int64_t>(sum, high) - 1024);
         const int64_t count = high - bottom + 1;
-        if (static_cast<size_t>(count) * shape_.limbs * sizeof(uint64_t) > kBlockBudgetBytes ||
-            CoefficientBlock::footprintBytes(values, high, static_cast<size_t>(count)) > kBlockBudgetBytes)
+        if (static_cast<uint64_t>(count) * shape_.limbs * sizeof(uint64_t) > kBlockBudgetBytes ||
+            CoefficientBlock::footprintBytes(values, high, static_cast<uint64_t>(count)) > kBlockBudgetBytes)
             return nullptr;
         const Block &made = keep(Block{top, run, bottom, count, coefficients(values, bottom, high), 0});
         if (top == slot)

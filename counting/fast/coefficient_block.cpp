@@ -127,11 +127,11 @@ int CoefficientBlock::boundBits(std::span<const int64_t> values, int64_t top)
     return static_cast<int>(std::ceil(std::min(product, simplex))) + 2;
 }
 
-size_t CoefficientBlock::footprintBytes(std::span<const int64_t> values, int64_t top, size_t width)
+uint64_t CoefficientBlock::footprintBytes(std::span<const int64_t> values, int64_t top, uint64_t width)
 {
     const std::vector<int64_t> kept = valuesUpTo(values, top);
-    const auto total = static_cast<size_t>(sumOf(kept));
-    const size_t limbs = std::min(kMaxLimbs, static_cast<size_t>(boundBits(values, top)) / 64 + 1);
+    const auto total = static_cast<uint64_t>(sumOf(kept));
+    const uint64_t limbs = std::min(kMaxLimbs, static_cast<size_t>(boundBits(values, top)) / 64 + 1);
     return (std::max(width, total) + total) * limbs * sizeof(uint64_t);
 }
 

@@ -26,8 +26,9 @@ public:
 
     // Bits a count of ways of paying top or less with these values can need, at the most.
     static int boundBits(std::span<const int64_t> values, int64_t top);
-    // Memory compute() takes for this block, in bytes.
-    static size_t footprintBytes(std::span<const int64_t> values, int64_t top, size_t width);
+    // Memory compute() takes for this block, in bytes. In 64 bits on every target: the blocks
+    // asked about may be far beyond what a 32-bit size_t holds.
+    static uint64_t footprintBytes(std::span<const int64_t> values, int64_t top, uint64_t width);
 
     int64_t top() const { return top_; }
     int64_t bottom() const { return top_ - static_cast<int64_t>(width_) + 1; }

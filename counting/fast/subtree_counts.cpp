@@ -25,7 +25,9 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
     const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
     const double limbs = CoefficientBlock::boundBits(values, amount) / 64 + 1;
     const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
-    return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
+    // Clamped before the conversion, which a 32-bit size_t could not hold.
+    return static_cast<size_t>(
+        std::clamp(operations / 4, double{1 << 20}, static_cast<double>(WayTables::kDefaultBudgetBytes)));
 }
 
 // Up to this size a cap's table costs less than a block of series coefficients.
@@ -243,12 +245,14 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
     // A quarter more than the values' sum: every level below reads its count of the top from
     // it, and so do the first steps back from a progress point; the work grows with the width
     // plus the sum, and the least that works is the sum itself.
-    size_t width = static_cast<size_t>(sum) + static_cast<size_t>(sum) / 4 + 1024;
+    // In 64 bits until the budget has been checked: the sum may exceed a 32-bit size_t.
+    uint64_t width = static_cast<uint64_t>(sum) + static_cast<uint64_t>(sum) / 4 + 1024;
     if (CoefficientBlock::footprintBytes(values, top, width) > kSeriesBudgetBytes)
-        width = static_cast<size_t>(sum) + 1;
-    const size_t needed = CoefficientBlock::footprintBytes(values, top, width);
-    if (needed > kSeriesBudgetBytes)
+        width = static_cast<uint64_t>(sum) + 1;
+    const uint64_t footprint = CoefficientBlock::footprintBytes(values, top, width);
+    if (footprint > kSeriesBudgetBytes)
         return nullptr;
+    const auto needed = static_cast<size_t>(footprint);
     const auto held = [this] {
         size_t bytes = 0;
         for (const CachedBlock &cached : blocks_)
@@ -262,7 +266,7 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
         blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(),
                                        [](const CachedBlock &a, const CachedBlock &b) { return a.lastUse < b.lastUse; }));
     }
-    blocks_.push_back(CachedBlock{slot, CoefficientBlock::compute(values, top, width), ++uses_});
+    blocks_.push_back(CachedBlock{slot, CoefficientBlock::compute(values, top, static_cast<size_t>(width)), ++uses_});
     return &blocks_.back();
 }
 

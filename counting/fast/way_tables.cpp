@@ -95,13 +95,14 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
         t.period2_ = values[0] / t.common2_;
         t.inverse2_ = inverseModulo((values[1] / t.common2_) % t.period2_, t.period2_);
     }
-    // What the tables of slots 3..top hold at the most while being built, in entries.
+    // What the tables of slots 3..top hold at the most while being built, in entries; in 64
+    // bits, since with a 32-bit size_t the sum over the levels may not fit.
     const auto peakEntries = [&t](int top) {
-        size_t kept = 0;
-        size_t largest = 0;
+        uint64_t kept = 0;
+        uint64_t largest = 0;
         for (size_t s = 3; s <= static_cast<size_t>(top); ++s) {
             kept += t.keptSize(s);
-            largest = std::max(largest, t.size_[s - 1]);
+            largest = std::max<uint64_t>(largest, t.size_[s - 1]);
         }
         return kept + 2 * largest;
     };
