@@ -346,7 +346,8 @@ class Check:
         self.key("End", "shift+Home", "BackSpace")
         if text:
             self.xdotool("type", "--delay", "30", "--", text)
-        self.wait(f"{name} reads {text!r}", lambda: self.inspect()[name].text == text, timeout=10)
+        # During a run the typing is handled at the run's event points, a second or two apart.
+        self.wait(f"{name} reads {text!r}", lambda: self.inspect()[name].text == text, timeout=30)
 
     def text_of(self, name):
         return self.inspect()[name].text
@@ -592,7 +593,8 @@ class Check:
         # At the outer run's event points: another amount, and "OK" again.
         self.set_field("EB", "5")
         self.click("Button1")
-        time.sleep(1.0)
+        # The inner run's time shows when it has ended; the outer run leaves Label4 empty.
+        self.wait_match("Label4", ELAPSED, timeout=60)
         self.key("Escape")
         window = self.wait("the outer run stops", lambda: (lambda w: w if w["EA"].text == "Abbruch" else None)(
             self.inspect()), timeout=20) or self.inspect()
