@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QFile>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "application.h"

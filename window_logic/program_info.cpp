@@ -14,6 +14,9 @@ std::string versionText()
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-std::string bugReportLine() { return std::string("Report bugs at <") + version::kBugTracker + ">.\n"; }
+std::string bugReportLine()
+{
+    return std::string("Report bugs at <") + version::kBugTracker + ">.\n";
+}
 
 } // namespace kgh

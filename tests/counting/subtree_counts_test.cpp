@@ -79,22 +79,26 @@ const ValueSet kValueSets[] = {
 std::string testName(const std::string &name, bool seriesOnly)
 {
     std::string out = name + (seriesOnly ? " series only" : " counts as chosen");
-    std::replace_if(out.begin(), out.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return out;
 }
 
 // One row of a table, counted as the run chooses and with blocks of series coefficients only.
-template <typename Row> struct Counted {
+template <typename Row>
+struct Counted {
     const Row *row;
     bool seriesOnly;
 };
 
-template <typename Row> void PrintTo(const Counted<Row> &counted, std::ostream *out)
+template <typename Row>
+void PrintTo(const Counted<Row> &counted, std::ostream *out)
 {
     *out << testName(counted.row->name, counted.seriesOnly);
 }
 
-template <typename Row, size_t N> std::vector<Counted<Row>> bothWays(const Row (&table)[N])
+template <typename Row, size_t N>
+std::vector<Counted<Row>> bothWays(const Row (&table)[N])
 {
     std::vector<Counted<Row>> rows;
     for (const Row &row : table)
@@ -103,7 +107,8 @@ template <typename Row, size_t N> std::vector<Counted<Row>> bothWays(const Row (
     return rows;
 }
 
-template <typename Row> std::string rowName(const testing::TestParamInfo<Counted<Row>> &info)
+template <typename Row>
+std::string rowName(const testing::TestParamInfo<Counted<Row>> &info)
 {
     return testName(info.param.row->name, info.param.seriesOnly);
 }
@@ -136,7 +141,8 @@ TEST_P(AgreeWithTheLoops, AtEveryLevel)
                 continue;
             if (wrong++ == 0)
                 first = "remainder " + std::to_string(r) + ": " +
-                        (!known ? std::string("not known") : found.toDecimal() + " instead of " + expected.ways(slot, r).toDecimal());
+                        (!known ? std::string("not known")
+                                : found.toDecimal() + " instead of " + expected.ways(slot, r).toDecimal());
         }
         EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
     }
@@ -156,21 +162,37 @@ struct Known {
 };
 
 const Known kKnownCounts[] = {
-    {"1 to 12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2147483647,
+    {"1 to 12",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+     2147483647,
      "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
-    {"primes 97 to 151", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}, 2147483647,
+    {"primes 97 to 151",
+     {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151},
+     2147483647,
      "11838093831138953490723906411482707831551608577303865961623907610884538"},
-    {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 2147483647,
+    {"starting values",
+     {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000},
+     2147483647,
      "11222321004389104321107704919141572259059298451859440148832073034159670432"},
-    {"random in 1..1000", {317, 982, 45, 613, 777, 129, 874, 401, 558, 936, 222, 689}, 2147483647,
+    {"random in 1..1000",
+     {317, 982, 45, 613, 777, 129, 874, 401, 558, 936, 222, 689},
+     2147483647,
      "4656799741421267541751515827352435423083874361128504465698268088"},
-    {"random in 1..10^4", {3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888}, 2147483647,
+    {"random in 1..10^4",
+     {3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888},
+     2147483647,
      "1792790446313842913566271702420225376981919205549233"},
-    {"powers of two", {1, 3, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 10240}, 2147483647,
+    {"powers of two",
+     {1, 3, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 10240},
+     2147483647,
      "1510954975935383260494826630968978746300289875466498579244150123238"},
-    {"starting values, 4999 for 1", {4999, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 10000000,
+    {"starting values, 4999 for 1",
+     {4999, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000},
+     10000000,
      "50498181649633956362566452330447464485252627"},
-    {"1 to 12, all negative", {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12}, -2147483647,
+    {"1 to 12, all negative",
+     {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12},
+     -2147483647,
      "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
 };
 
@@ -197,14 +219,15 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
     EXPECT_TRUE(slot1MinusOne->ways(2, lowest, ways)); // slot 2 has no iteration: no test
     EXPECT_TRUE(ways.isZero());
 
-    const auto negativeWithMinusOne =
-        kgh::SubtreeCounts::build({-3, -2, -5, -1, -20, -50, -100, -200, -500, -1000, -2000, -5000}, lowest);
+    const auto negativeWithMinusOne = kgh::SubtreeCounts::build(
+        {-3, -2, -5, -1, -20, -50, -100, -200, -500, -1000, -2000, -5000}, lowest);
     EXPECT_TRUE(negativeWithMinusOne->ways(3, lowest, ways));
     EXPECT_FALSE(negativeWithMinusOne->ways(4, lowest, ways));
     EXPECT_FALSE(negativeWithMinusOne->ways(12, lowest, ways));
 
     for (const int32_t first : {0, lowest})
-        EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 0);
+        EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(),
+                  0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
     // A negative value too large for a cap ends the counted levels like a zero.
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -100000, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
