@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,25 +56,53 @@ private:
 struct ValueSet {
     const char *name;
     Values values;
-    // A negative value among positive ones: from its slot up, remainders below zero are left
-    // to the visit.
-    int capSlot = 0;
 };
 
-const ValueSet kValueSets[] = {
-    {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
-    {"ones and duplicates", {1, 1, 2, 2, 3, 3, 1, 5, 5, 7, 1, 2}},
-    {"no value 1, gcd 2 above slot 1", {3, 4, 6, 8, 10, 14, 22, 26, 34, 38, 46, 58}},
-    {"powers of two", {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048}},
-    {"primes", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}},
-    {"values above the amount", {2, 3, 7, 5000, 100000000, 2147483647, 9, 11, 13, 1, 17, 19}},
-    {"slot 1 negative", {-7, 3, 5, 9, 12, 20, 33, 41, 55, 60, 77, 90}},
-    {"slot 1 is -1", {-1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
-    {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}},
-    {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}},
-    {"one negative in the middle", {1, 2, 5, 10, 20, -50, 100, 200, 500, 1000, 2000, 5000}, 6},
-    {"slot 2 negative under positive ones", {3, -40, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}, 2},
-};
+// Whether a run can enter slot's level with remainder r: remainders stay between 0 and the
+// amount, and a value of the other sign than the amount passes only those under its size.
+// Where the values above slot 1 have one sign, every remainder is counted.
+bool reachable(const Values &values, int32_t amount, int slot, int r)
+{
+    bool mixed = false;
+    for (int s = 3; s <= 12; ++s)
+        mixed = mixed || (values[static_cast<size_t>(s - 1)] > 0) != (values[1] > 0);
+    if (!mixed)
+        return true;
+    const int64_t sign = amount < 0 ? -1 : 1;
+    if (r * sign < 0 || r * sign > int64_t{amount} * sign)
+        return false;
+    for (int above = slot + 1; above <= 12; ++above) {
+        const int64_t value = values[static_cast<size_t>(above - 1)];
+        if (value * sign < 0 && r * sign >= -value * sign)
+            return false;
+    }
+    return true;
+}
+
+// Every remainder the run can reach is counted, and every count given is right. Each level
+// reports how many remainders it got wrong and the first of them, so one fault does not hide
+// the others.
+void expectEveryLevelAgrees(const Values &values, int32_t amount, const LoopRecurrence &expected,
+                            const std::vector<int> &remainders, bool seriesOnly)
+{
+    const auto counts = kgh::SubtreeCounts::build(values, amount, seriesOnly);
+    ASSERT_EQ(counts->levels(), 12);
+    for (int slot = 1; slot <= 12; ++slot) {
+        int wrong = 0;
+        std::string first;
+        for (const int r : remainders) {
+            kgh::WideCount found;
+            const bool counted = counts->ways(slot, r, found);
+            if (counted ? found == expected.ways(slot, r) : !reachable(values, amount, slot, r))
+                continue;
+            if (wrong++ == 0)
+                first = "remainder " + std::to_string(r) + ": " +
+                        (!counted ? std::string("not counted")
+                                  : found.toDecimal() + " instead of " + expected.ways(slot, r).toDecimal());
+        }
+        EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
+    }
+}
 
 // A row's name for the test's name: letters and digits, the rest as underscores.
 std::string testName(const std::string &name, bool seriesOnly)
@@ -113,9 +142,26 @@ std::string rowName(const testing::TestParamInfo<Counted<Row>> &info)
     return testName(info.param.row->name, info.param.seriesOnly);
 }
 
+const ValueSet kValueSets[] = {
+    {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
+    {"ones and duplicates", {1, 1, 2, 2, 3, 3, 1, 5, 5, 7, 1, 2}},
+    {"no value 1, gcd 2 above slot 1", {3, 4, 6, 8, 10, 14, 22, 26, 34, 38, 46, 58}},
+    {"powers of two", {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048}},
+    {"primes", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}},
+    {"values above the amount", {2, 3, 7, 5000, 100000000, 2147483647, 9, 11, 13, 1, 17, 19}},
+    {"slot 1 negative", {-7, 3, 5, 9, 12, 20, 33, 41, 55, 60, 77, 90}},
+    {"slot 1 is -1", {-1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
+    {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}},
+    {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}},
+    {"one negative in the middle", {1, 2, 5, 10, 20, -50, 100, 200, 500, 1000, 2000, 5000}},
+    {"slot 2 negative under positive ones", {3, -40, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}},
+    {"several negative among positive ones", {1, -3, 5, 10, -7, 50, -400, 200, 500, -90, 2000, 5000}},
+    {"positive ones among negative ones", {-1, -2, 5, -10, -20, 3, -100, -200, 40, -1000, -2000, -5000}},
+    {"a negative value larger than the amount", {1, 2, 5, 10, 20, 50, -100000, 200, 500, 1000, 2000, 5000}},
+};
+
 // Every level against the recurrence, for remainders on both sides of zero, asked in a
-// random order so that blocks of coefficients are left, reused and replaced. Each level reports
-// how many remainders it got wrong and the first of them, so one fault does not hide the others.
+// random order so that blocks of coefficients are left, reused and replaced.
 class AgreeWithTheLoops : public testing::TestWithParam<Counted<ValueSet>> {};
 
 TEST_P(AgreeWithTheLoops, AtEveryLevel)
@@ -124,36 +170,49 @@ TEST_P(AgreeWithTheLoops, AtEveryLevel)
     const ValueSet &set = *GetParam().row;
     const LoopRecurrence expected(set.values, kBound);
     const int32_t amount = set.values[1] < 0 ? -kBound : kBound;
-    const auto counts = kgh::SubtreeCounts::build(set.values, amount, GetParam().seriesOnly);
-    ASSERT_EQ(counts->levels(), 12);
     std::vector<int> remainders;
     for (int r = -kBound; r <= kBound; r += 7)
         remainders.push_back(r);
     std::shuffle(remainders.begin(), remainders.end(), std::mt19937(12));
-    for (int slot = 1; slot <= 12; ++slot) {
-        int wrong = 0;
-        std::string first;
-        for (const int r : remainders) {
-            kgh::WideCount found;
-            const bool known = counts->ways(slot, r, found);
-            const bool leftToTheVisit = set.capSlot != 0 && slot >= set.capSlot && r < 0;
-            if (leftToTheVisit ? !known : known && found == expected.ways(slot, r))
-                continue;
-            if (wrong++ == 0)
-                first = "remainder " + std::to_string(r) + ": " +
-                        (!known ? std::string("not known")
-                                : found.toDecimal() + " instead of " + expected.ways(slot, r).toDecimal());
-        }
-        EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
-    }
+    expectEveryLevelAgrees(set.values, amount, expected, remainders, GetParam().seriesOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(SubtreeCounts, AgreeWithTheLoops, testing::ValuesIn(bothWays(kValueSets)), rowName<ValueSet>);
 
-// Counts of the largest amount, from PARI/GP 2.15 (Debian's pari-gp): x^n reduced modulo the
-// reversed denominator, then the first coefficients of the series ("ways" in
-// bench/pari-ways.gp; the same as polcoef(1/prod(1-x^v)+O(x^(n+1)), n) where that fits into
-// memory).
+// Random sign patterns: several values of either sign among the others, caps of every size
+// (under one remainder, around the amount, above it), amounts of both signs; every level
+// against the table over the remainders that the loops' recurrence is.
+TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
+{
+    constexpr int kBound = 700;
+    std::mt19937 random(16);
+    for (int pattern = 0; pattern < 60; ++pattern) {
+        Values values{};
+        const int largest = std::uniform_int_distribution<int>(2, 3 * kBound)(random);
+        for (int32_t &value : values) {
+            value = std::uniform_int_distribution<int>(1, largest)(random);
+            if (std::uniform_int_distribution<int>(0, 2)(random) == 0)
+                value = std::uniform_int_distribution<int>(1, 6)(random);
+            if (std::bernoulli_distribution(pattern % 3 == 0 ? 0.2 : 0.5)(random))
+                value = -value;
+        }
+        const int32_t amount = std::uniform_int_distribution<int>(-kBound, kBound)(random);
+        std::ostringstream name;
+        name << "values";
+        for (const int32_t value : values)
+            name << ' ' << value;
+        name << ", amount " << amount;
+        SCOPED_TRACE(name.str());
+        const LoopRecurrence expected(values, kBound);
+        std::vector<int> remainders;
+        for (int r = -kBound; r <= kBound; r += 3)
+            remainders.push_back(r);
+        std::shuffle(remainders.begin(), remainders.end(), random);
+        expectEveryLevelAgrees(values, amount, expected, remainders, pattern % 2 == 1);
+    }
+}
+
+// A count of the largest amount worked out elsewhere.
 struct Known {
     const char *name;
     Values values;
@@ -161,7 +220,11 @@ struct Known {
     const char *ways;
 };
 
-const Known kKnownCounts[] = {
+// Counts of the largest amount, from PARI/GP 2.15 (Debian's pari-gp): x^n reduced modulo the
+// reversed denominator, then the first coefficients of the series ("ways" in
+// bench/pari-ways.gp; the same as polcoef(1/prod(1-x^v)+O(x^(n+1)), n) where that fits into
+// memory).
+const Known kKnownFromPariGp[] = {
     {"1 to 12",
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
      2147483647,
@@ -196,9 +259,32 @@ const Known kKnownCounts[] = {
      "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
 };
 
+// Counts where the signs are mixed, from a table over the remainders in Python with exact
+// integers, level by level (slot 1 marks the multiples of its size; a value of the amount's
+// sign adds the ways of r - v to those of r; a cap clears every remainder from its size up),
+// with the amount's sign taken off. The cap of 100000 was cross-checked with PARI/GP 2.15:
+// P = Vec(1/prod(1-x^v, v in 1 2 5 10 20 50) + O(x^100000)) and G = Vec(1/prod(1-x^v, v in 2 5
+// 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the cap
+// all being multiples of 100; the cap of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
+// O(x^(10^6+1)), 10^6), P7 the series of the values under the cap truncated to x^6.
+const Known kKnownWithMixedSigns[] = {
+    {"the starting values with E10 = E11 = E12 = -1",
+     {1, 2, 5, 10, 20, 50, 100, 200, 500, -1, -1, -1},
+     -1200,
+     "1442401"},
+    {"positive 7 among negative values",
+     {-1, -2, -5, -10, -20, -50, 7, -200, -500, -1000, -2000, -5000},
+     -1000000,
+     "4250559751"},
+    {"the starting values with E7 = -100000",
+     {1, 2, 5, 10, 20, 50, -100000, 200, 500, 1000, 2000, 5000},
+     10000000,
+     "5599113017302514799357127754934115"},
+};
+
 class LargeCounts : public testing::TestWithParam<Counted<Known>> {};
 
-TEST_P(LargeCounts, AgreeWithPariGp)
+TEST_P(LargeCounts, AgreeWithTheCountsKnown)
 {
     const Known &known = *GetParam().row;
     const auto counts = kgh::SubtreeCounts::build(known.values, known.amount, GetParam().seriesOnly);
@@ -207,7 +293,9 @@ TEST_P(LargeCounts, AgreeWithPariGp)
     EXPECT_EQ(found.toDecimal(), known.ways);
 }
 
-INSTANTIATE_TEST_SUITE_P(SubtreeCounts, LargeCounts, testing::ValuesIn(bothWays(kKnownCounts)), rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(FromPariGp, LargeCounts, testing::ValuesIn(bothWays(kKnownFromPariGp)), rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(WithMixedSigns, LargeCounts, testing::ValuesIn(bothWays(kKnownWithMixedSigns)),
+                         rowName<Known>);
 
 // A visit that ends in an error must not be counted over.
 TEST(SubtreeCounts, LeaveErrorsToTheVisit)
@@ -229,8 +317,8 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
         EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(),
                   0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
-    // A negative value too large for a cap ends the counted levels like a zero.
-    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -100000, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
+    // A zero above a cap ends the counted levels too.
+    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 0, 100, 200, 500, 1000, 2000, 5000}, 70)->levels(), 5);
 }
 
 } // namespace
