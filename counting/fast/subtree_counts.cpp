@@ -1,5 +1,6 @@
 #include "subtree_counts.h"
 
+#include "meet_in_the_middle.h"
 #include "three_values.h"
 
 #include <algorithm>
@@ -14,9 +15,8 @@ int64_t magnitude(int32_t value)
     return value < 0 ? -static_cast<int64_t>(value) : value;
 }
 
-// What the tables may take: about what one series block would cost to work out, so that the
-// tables are built where they are the cheaper way, and never more than their own budget.
-size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
+// About the additions one block of series coefficients for these levels takes at this amount.
+double seriesOperations(const std::array<int64_t, kSlotCount> &counted, int levels, int64_t amount)
 {
     const std::span<const int64_t> values(counted.data(), static_cast<size_t>(levels));
     int64_t sum = 0;
@@ -24,7 +24,14 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
         sum += v <= amount ? v : 0;
     const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
     const double limbs = CoefficientBlock::boundBits(values, amount) / 64 + 1;
-    const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
+    return levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
+}
+
+// What the tables may take: about what one series block would cost to work out, so that the
+// tables are built where they are the cheaper way, and never more than their own budget.
+size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
+{
+    const double operations = seriesOperations(counted, levels, amount);
     return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
 }
 
@@ -79,17 +86,8 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 {
-    if (slot < 1 || slot > levels_)
+    if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;
-    // -1 cannot divide INT32_MIN: a visit that divides it by a value of -1 (slot 1's test, or
-    // entering a level of a negative value, which INT32_MIN reaches unchanged) ends in an error.
-    if (remainder == std::numeric_limits<int32_t>::min()) {
-        // Positive values above slot 1 have no iteration for it.
-        const int lowest = sign_ < 0 ? slot : (slot == 1 ? 1 : 0);
-        for (size_t i = 0; i < static_cast<size_t>(lowest); ++i)
-            if (values_[i] == -1)
-                return false;
-    }
     const int64_t counted = int64_t{remainder} * sign_;
     if (capSlot_ != 0 && slot >= capSlot_)
         return counted >= 0 && waysAboveCap(slot, counted, out);
@@ -107,7 +105,62 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
     if (slot <= tables_->levels() && counted <= std::numeric_limits<int32_t>::max() &&
         tables_->ways(slot, static_cast<int32_t>(counted), out))
         return true;
+    if (const MeetInTheMiddle *sparse = sparseSums();
+        sparse != nullptr && slot <= sparse->levels() && counted <= amountCounted()) {
+        out = sparse->ways(slot, counted);
+        return true;
+    }
     return seriesWays(slot, counted, out);
+}
+
+bool SubtreeCounts::visitEndsInAnError(int slot, int32_t remainder) const
+{
+    // -1 cannot divide INT32_MIN: a visit that divides it by a value of -1 (slot 1's test, or
+    // entering a level of a negative value, which INT32_MIN reaches unchanged) ends in an error.
+    if (remainder != std::numeric_limits<int32_t>::min())
+        return false;
+    // Positive values above slot 1 have no iteration for it.
+    const int lowest = sign_ < 0 ? slot : (slot == 1 ? 1 : 0);
+    for (size_t i = 0; i < static_cast<size_t>(lowest); ++i)
+        if (values_[i] == -1)
+            return true;
+    return false;
+}
+
+bool SubtreeCounts::anyWay(int slot, int32_t remainder, bool &known)
+{
+    // Only where the sums are met in the middle: there a check costs less than a count, and
+    // the ways are sparse enough for it to pay.
+    const int64_t counted = int64_t{remainder} * sign_;
+    const MeetInTheMiddle *sparse = sparseSums();
+    known = sparse != nullptr && slot >= 1 && slot <= sparse->levels() && counted >= 0 &&
+            counted <= amountCounted() && !visitEndsInAnError(slot, remainder);
+    return known && sparse->anyWay(slot, counted);
+}
+
+int64_t SubtreeCounts::amountCounted() const
+{
+    return int64_t{amount_} * sign_;
+}
+
+const MeetInTheMiddle *SubtreeCounts::sparseSums()
+{
+    if (!sparseTried_) {
+        sparseTried_ = true;
+        const int levels = capSlot_ != 0 ? capSlot_ - 1 : levels_;
+        // Where the lists cost less than a block of the series would, and only then.
+        const double series = seriesOperations(counted_, levels, amountCounted());
+        const auto budget = static_cast<size_t>(std::min(2 * series, static_cast<double>(kSparseBudgetBytes)));
+        if (!seriesOnly_ && levels > 3 && amountCounted() >= 0) {
+            try {
+                sparse_ = MeetInTheMiddle::build(std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels)),
+                                                 amountCounted(), budget);
+            } catch (const std::bad_alloc &) {
+                sparse_.reset();
+            }
+        }
+    }
+    return sparse_.get();
 }
 
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "coefficient_block.h"
+#include "meet_in_the_middle.h"
 #include "way_tables.h"
 #include "wide_count.h"
 #include "window_ops.h"
@@ -20,6 +21,10 @@ namespace kgh {
 // - The levels above them by WayTables while the amount is small next to the values (tables
 //   up to the amount cost about one addition per remainder and level), or where the lcm of a
 //   level's values is small (interpolation), within a budget set by what the series would cost.
+// - Where the values are so large that the ways are few, by meeting in the middle
+//   (MeetInTheMiddle): sorted sums of the lower slots, looked up from the counts of the upper
+//   ones; chosen where it costs less than the series, which it then spares. While listing it
+//   also tells which children hold no way, so that they are not entered.
 // - Every other level by coefficients of the generating function (CoefficientBlock): one block
 //   of consecutive coefficients costs about as much as one count, and answers every level
 //   below it near the same remainder by inclusion and exclusion of the values in between.
@@ -52,6 +57,10 @@ public:
     // here without visiting them (not where the visit would end in an error).
     bool ways(int slot, int32_t remainder, WideCount &out);
 
+    // Whether slot's level finds any way with this remainder, where that can be told more
+    // cheaply than by counting them (known says whether it could).
+    bool anyWay(int slot, int32_t remainder, bool &known);
+
     // A remainder at or below which slot's level finds no way; the lowest int64 where that
     // cannot be told.
     int64_t noWaysAtOrBelow(int slot) const
@@ -66,6 +75,8 @@ public:
     static constexpr int64_t kMaxCap = 65536;
     // Memory the series blocks may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
+    // Memory the sums met in the middle may take.
+    static constexpr size_t kSparseBudgetBytes = size_t{256} << 20;
 
 private:
     struct CachedBlock {
@@ -80,6 +91,9 @@ private:
     }
 
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
+    const MeetInTheMiddle *sparseSums();
+    bool visitEndsInAnError(int slot, int32_t remainder) const;
+    int64_t amountCounted() const;
     bool waysAboveCap(int slot, int64_t remainder, WideCount &out);
     bool fillBelowCap();
     bool upperBlockHolds(int64_t lowest, int64_t top) const;
@@ -97,6 +111,10 @@ private:
     // By slot: the least value of slots 2..slot.
     std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
     std::vector<CachedBlock> blocks_;
+    // The sums met in the middle, once asked for (none where they would cost more than the
+    // series).
+    std::unique_ptr<MeetInTheMiddle> sparse_;
+    bool sparseTried_ = false;
     uint64_t uses_ = 0;
 
     // The negative value used as a cap (0 when there is none) and its size.
