@@ -6,24 +6,17 @@ namespace kgh {
 
 WideCount &WideCount::operator+=(const WideCount &other)
 {
-    uint64_t carry = 0;
-    for (size_t i = 0; i < limbs_.size(); ++i) {
-        const unsigned __int128 sum = static_cast<unsigned __int128>(limbs_[i]) + other.limbs_[i] + carry;
-        limbs_[i] = static_cast<uint64_t>(sum);
-        carry = static_cast<uint64_t>(sum >> 64);
-    }
+    unsigned char carry = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i)
+        carry = addWithCarry(carry, limbs_[i], other.limbs_[i], limbs_[i]);
     return *this;
 }
 
 WideCount &WideCount::operator-=(const WideCount &other)
 {
-    uint64_t borrow = 0;
-    for (size_t i = 0; i < limbs_.size(); ++i) {
-        const unsigned __int128 difference =
-            static_cast<unsigned __int128>(limbs_[i]) - other.limbs_[i] - borrow;
-        limbs_[i] = static_cast<uint64_t>(difference);
-        borrow = static_cast<uint64_t>(difference >> 64) != 0 ? 1 : 0;
-    }
+    unsigned char borrow = 0;
+    for (size_t i = 0; i < limbs_.size(); ++i)
+        borrow = subWithBorrow(borrow, limbs_[i], other.limbs_[i], limbs_[i]);
     return *this;
 }
 
@@ -37,7 +30,7 @@ uint32_t WideCount::divideInPlace(uint32_t divisor)
 {
     uint64_t rest = 0;
     for (size_t i = limbs_.size(); i-- > 0;) {
-        const unsigned __int128 part = (static_cast<unsigned __int128>(rest) << 64) | limbs_[i];
+        const UInt128 part = (UInt128(rest) << 64) | limbs_[i];
         limbs_[i] = static_cast<uint64_t>(part / divisor);
         rest = static_cast<uint64_t>(part % divisor);
     }
@@ -46,7 +39,7 @@ uint32_t WideCount::divideInPlace(uint32_t divisor)
 
 uint64_t WideCount::remainder64(uint64_t divisor) const
 {
-    unsigned __int128 rest = 0;
+    UInt128 rest = 0;
     for (size_t i = limbs_.size(); i-- > 0;)
         rest = ((rest << 64) | limbs_[i]) % divisor;
     return static_cast<uint64_t>(rest);
@@ -56,7 +49,7 @@ void WideCount::multiplyAdd(uint64_t factor, uint64_t addend)
 {
     uint64_t carry = addend;
     for (auto &limb : limbs_) {
-        const unsigned __int128 product = static_cast<unsigned __int128>(limb) * factor + carry;
+        const UInt128 product = UInt128(limb) * factor + carry;
         limb = static_cast<uint64_t>(product);
         carry = static_cast<uint64_t>(product >> 64);
     }
@@ -69,8 +62,7 @@ void WideCount::addProduct(const WideCount &a, const WideCount &b)
             continue;
         uint64_t carry = 0;
         for (size_t j = 0; i + j < limbs_.size(); ++j) {
-            const unsigned __int128 sum =
-                static_cast<unsigned __int128>(a.limbs_[i]) * b.limbs_[j] + limbs_[i + j] + carry;
+            const UInt128 sum = UInt128(a.limbs_[i]) * b.limbs_[j] + limbs_[i + j] + carry;
             limbs_[i + j] = static_cast<uint64_t>(sum);
             carry = static_cast<uint64_t>(sum >> 64);
         }

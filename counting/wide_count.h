@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "int128.h"
+
 namespace kgh {
 
 // An unsigned count of 384 bits: wide enough for the number of ways of any amount and
@@ -12,7 +14,7 @@ namespace kgh {
 class WideCount {
 public:
     constexpr WideCount() = default;
-    constexpr WideCount(unsigned __int128 value) // NOLINT(google-explicit-constructor)
+    constexpr WideCount(UInt128 value) // NOLINT(google-explicit-constructor)
         : limbs_{static_cast<uint64_t>(value), static_cast<uint64_t>(value >> 64)}
     {
     }

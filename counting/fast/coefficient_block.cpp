@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <x86intrin.h>
+
+#include "int128.h"
 
 namespace kgh {
 namespace {
@@ -33,11 +34,8 @@ inline void addElement(uint64_t *to, const uint64_t *from)
         to[0] += from[0];
     } else {
         unsigned char carry = 0;
-        for (size_t k = 0; k < L; ++k) {
-            unsigned long long sum;
-            carry = _addcarry_u64(carry, to[k], from[k], &sum);
-            to[k] = sum;
-        }
+        for (size_t k = 0; k < L; ++k)
+            carry = addWithCarry(carry, to[k], from[k], to[k]);
     }
 }
 
@@ -157,18 +155,10 @@ void CoefficientBlock::addTo(std::vector<uint64_t> &sum, int64_t index, bool sub
     if (index < 0)
         return;
     const uint64_t *element = data_.data() + static_cast<size_t>(top_ - index) * limbs_;
-    uint64_t carry = 0;
-    for (size_t k = 0; k < limbs_; ++k) {
-        if (subtract) {
-            const unsigned __int128 d = static_cast<unsigned __int128>(sum[k]) - element[k] - carry;
-            sum[k] = static_cast<uint64_t>(d);
-            carry = static_cast<uint64_t>(d >> 64) != 0 ? 1 : 0;
-        } else {
-            const unsigned __int128 s = static_cast<unsigned __int128>(sum[k]) + element[k] + carry;
-            sum[k] = static_cast<uint64_t>(s);
-            carry = static_cast<uint64_t>(s >> 64);
-        }
-    }
+    unsigned char carry = 0;
+    for (size_t k = 0; k < limbs_; ++k)
+        carry = subtract ? subWithBorrow(carry, sum[k], element[k], sum[k])
+                         : addWithCarry(carry, sum[k], element[k], sum[k]);
 }
 
 WideCount countFromLimbs(const std::vector<uint64_t> &limbs)

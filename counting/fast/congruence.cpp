@@ -1,5 +1,7 @@
 #include "congruence.h"
 
+#include "int128.h"
+
 #include <numeric>
 #include <utility>
 
@@ -27,7 +29,7 @@ std::optional<int64_t> firstSolution(int64_t step, int64_t r, int64_t divisor, i
         return std::nullopt;
     const int64_t period = divisor / common;
     const auto reduced = [period](int64_t x) { return ((x % period) + period) % period; };
-    const int64_t solution = static_cast<int64_t>(static_cast<__int128>(reduced(r / common)) *
+    const int64_t solution = static_cast<int64_t>(static_cast<Int128>(reduced(r / common)) *
                                                   inverseModulo(step / common, period) % period);
     return from + reduced(solution - from);
 }

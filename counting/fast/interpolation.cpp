@@ -1,5 +1,7 @@
 #include "interpolation.h"
 
+#include "int128.h"
+
 #include <array>
 
 namespace kgh {
@@ -12,7 +14,7 @@ constexpr size_t kMaxPoints = 12;
 
 uint64_t mulMod(uint64_t a, uint64_t b, uint64_t p)
 {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(a) * b % p);
+    return static_cast<uint64_t>(UInt128(a) * b % p);
 }
 
 uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)

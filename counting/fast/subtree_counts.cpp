@@ -42,46 +42,78 @@ std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kS
 {
     std::unique_ptr<SubtreeCounts> counts(new SubtreeCounts(values, amount, seriesOnly));
     SubtreeCounts &c = *counts;
-    // Slot 1 divides by its value (INT32_MIN has no size in 32 bits); the slots above it
-    // count while their values are positive.
+    // Slot 1 divides by its value (INT32_MIN has no size in 32 bits).
     if (values[0] == 0 || values[0] == std::numeric_limits<int32_t>::min())
         return counts;
-    // Values of one sign above slot 1: all negative ones mirror the positive case, with
-    // remainders that stay at or below zero.
-    const auto run = [&values](int from, int sign) {
-        int slot = from;
-        while (slot < kSlotCount && int64_t{values[static_cast<size_t>(slot)]} * sign > 0)
-            ++slot;
-        return slot;
-    };
-    const int positive = run(1, 1);
-    const int mirrored = run(1, -1);
-    int capped = positive;
-    if (positive < kSlotCount && values[static_cast<size_t>(positive)] < 0 &&
-        -int64_t{values[static_cast<size_t>(positive)]} <= kMaxCap)
-        capped = run(positive + 1, 1);
-    c.sign_ = mirrored > capped ? -1 : 1;
-    c.levels_ = std::max(mirrored, capped);
-    if (c.sign_ > 0 && capped > positive) {
-        c.capSlot_ = positive + 1;
-        c.cap_ = -int64_t{values[static_cast<size_t>(positive)]};
-    }
     for (size_t i = 0; i < kSlotCount; ++i)
         c.counted_[i] = magnitude(values[i]);
     c.smallestAbove1_[1] = std::numeric_limits<int64_t>::max();
     for (size_t s = 2; s <= kSlotCount; ++s)
         c.smallestAbove1_[s] = std::min(c.smallestAbove1_[s - 1], c.counted_[s - 1]);
+    // A zero value ends every visit that reaches its level in an error.
+    int zeroSlot = 2;
+    while (zeroSlot <= kSlotCount && values[static_cast<size_t>(zeroSlot - 1)] != 0)
+        ++zeroSlot;
+    const auto run = [&values](int sign) {
+        int slot = 1;
+        while (slot < kSlotCount && int64_t{values[static_cast<size_t>(slot)]} * sign > 0)
+            ++slot;
+        return slot;
+    };
+    const int positive = run(1);
+    const int mirrored = run(-1);
+    if (std::max(positive, mirrored) < zeroSlot - 1) {
+        c.buildMixedSigns(zeroSlot);
+        return counts;
+    }
+    c.sign_ = mirrored > positive ? -1 : 1;
+    c.levels_ = std::max(positive, mirrored);
+    c.buildTables();
+    return counts;
+}
 
+void SubtreeCounts::buildTables()
+{
     // The tables count the mirrored values and amount where they fit into 32 bits.
     std::array<int32_t, kSlotCount> tableValues{};
-    for (size_t i = 0; i < static_cast<size_t>(c.capSlot_ != 0 ? c.capSlot_ - 1 : c.levels_); ++i)
-        tableValues[i] = static_cast<int32_t>(c.counted_[i]);
-    const int64_t counted = int64_t{amount} * c.sign_;
+    for (size_t i = 0; i < static_cast<size_t>(levels_); ++i)
+        tableValues[i] = static_cast<int32_t>(std::min<int64_t>(counted_[i], std::numeric_limits<int32_t>::max()));
+    const int64_t counted = int64_t{amount_} * sign_;
     const bool fits = counted <= std::numeric_limits<int32_t>::max();
     const auto tableAmount = static_cast<int32_t>(fits ? counted : 0);
-    c.tables_ = WayTables::build(tableValues, tableAmount,
-                                 seriesOnly || !fits ? 0 : tableBudgetBytes(c.counted_, c.levels_, tableAmount));
-    return counts;
+    tables_ = WayTables::build(tableValues, tableAmount,
+                               seriesOnly_ || !fits ? 0 : tableBudgetBytes(counted_, levels_, tableAmount));
+}
+
+void SubtreeCounts::buildMixedSigns(int zeroSlot)
+{
+    mixedSigns_ = true;
+    sign_ = amount_ < 0 ? -1 : 1;
+    amountSize_ = magnitude(amount_);
+    levels_ = zeroSlot - 1;
+    std::array<bool, kSlotCount> caps{};
+    std::vector<int64_t> walking{counted_[0]};
+    for (size_t i = 1; i < static_cast<size_t>(levels_); ++i) {
+        caps[i] = int64_t{values_[i]} * sign_ < 0;
+        if (!caps[i])
+            walking.push_back(counted_[i]);
+        else if (counted_[i] <= amountSize_)
+            capSlot_ = static_cast<int>(i) + 1;
+    }
+    if (capSlot_ == 0) {
+        // Every cap is larger than the amount and passes every remainder: the same as a value
+        // of the amount's sign too large to be used.
+        buildTables();
+        return;
+    }
+    const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
+    belowCap_ = build(values_, static_cast<int32_t>((capSize - 1) * sign_), seriesOnly_);
+    if (capSize > CappedLevels::kMaxTableSize) {
+        levels_ = capSlot_ - 1;
+        return;
+    }
+    const auto limbs = static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1);
+    capped_ = std::make_unique<CappedLevels>(counted_, caps, capSlot_, amountSize_, limbs);
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
@@ -89,8 +121,12 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
     if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;
     const int64_t counted = int64_t{remainder} * sign_;
-    if (capSlot_ != 0 && slot >= capSlot_)
-        return counted >= 0 && waysAboveCap(slot, counted, out);
+    if (mixedSigns_) {
+        if (counted < 0 || counted > amountSize_)
+            return false;
+        if (capSlot_ != 0)
+            return slot >= capSlot_ ? capped_->ways(slot, counted, out) : belowCap_->ways(slot, remainder, out);
+    }
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
         // level unchanged, down to the test of slot 1.
@@ -115,15 +151,18 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 
 bool SubtreeCounts::visitEndsInAnError(int slot, int32_t remainder) const
 {
-    // -1 cannot divide INT32_MIN: a visit that divides it by a value of -1 (slot 1's test, or
-    // entering a level of a negative value, which INT32_MIN reaches unchanged) ends in an error.
+    // -1 cannot divide INT32_MIN. A visit carries INT32_MIN down unchanged through negative
+    // values (their first child) and ends it at a positive value above slot 1; one that meets
+    // a value of -1 first (slot 1's test included) ends in an error.
     if (remainder != std::numeric_limits<int32_t>::min())
         return false;
-    // Positive values above slot 1 have no iteration for it.
-    const int lowest = sign_ < 0 ? slot : (slot == 1 ? 1 : 0);
-    for (size_t i = 0; i < static_cast<size_t>(lowest); ++i)
-        if (values_[i] == -1)
+    for (int s = slot; s >= 1; --s) {
+        const int32_t value = values_[static_cast<size_t>(s - 1)];
+        if (value == -1)
             return true;
+        if (value > 0 && s >= 2)
+            break;
+    }
     return false;
 }
 
@@ -147,13 +186,13 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
 {
     if (!sparseTried_) {
         sparseTried_ = true;
-        const int levels = capSlot_ != 0 ? capSlot_ - 1 : levels_;
-        // Where the lists cost less than a block of the series would, and only then.
-        const double series = seriesOperations(counted_, levels, amountCounted());
+        // Where the lists cost less than a block of the series would, and only then. (Below a
+        // cap the levels have counts of their own.)
+        const double series = seriesOperations(counted_, levels_, amountCounted());
         const auto budget = static_cast<size_t>(std::min(2 * series, static_cast<double>(kSparseBudgetBytes)));
-        if (!seriesOnly_ && levels > 3 && amountCounted() >= 0) {
+        if (!seriesOnly_ && capSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
             try {
-                sparse_ = MeetInTheMiddle::build(std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels)),
+                sparse_ = MeetInTheMiddle::build(std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels_)),
                                                  amountCounted(), budget);
             } catch (const std::bad_alloc &) {
                 sparse_.reset();
@@ -193,76 +232,6 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     };
     addSubsets(addSubsets, first, remainder, false);
     out = countFromLimbs(sum);
-    return true;
-}
-
-bool SubtreeCounts::waysAboveCap(int slot, int64_t remainder, WideCount &out)
-{
-    // The cap's level passes a remainder under its size unchanged and ends every other one.
-    if (!fillBelowCap())
-        return false;
-    if (slot == capSlot_) {
-        out = remainder < cap_ ? belowCap_[static_cast<size_t>(remainder)] : WideCount();
-        return true;
-    }
-    // Above it: the ways of paying remainder - j with the values of capSlot_ + 1..slot,
-    // times the ways below the cap of j, for j under the cap.
-    const int64_t lowest = std::max<int64_t>(0, remainder - cap_ + 1);
-    int64_t span = 0;
-    for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i)
-        span += counted_[i];
-    const int64_t from = std::max<int64_t>(0, lowest - span);
-    if (!upperBlockHolds(from, remainder)) {
-        upperBlock_.clear();
-        const std::span<const int64_t> upper(counted_.data() + capSlot_, static_cast<size_t>(levels_ - capSlot_));
-        int64_t sum = 0;
-        for (const int64_t v : upper)
-            sum += v <= remainder ? v : 0;
-        const size_t width = static_cast<size_t>(cap_ + 2 * sum) + 1024;
-        if (CoefficientBlock::footprintBytes(upper, remainder, width) > kSeriesBudgetBytes)
-            return false;
-        try {
-            upperBlock_.push_back(CoefficientBlock::compute(upper, remainder, width));
-        } catch (const std::bad_alloc &) {
-            return false;
-        }
-    }
-    // The coefficients for slots capSlot_ + 1..levels_, then times (1 - x^v) for each value
-    // above slot, which leaves those of slots capSlot_ + 1..slot from `from + span` on.
-    const CoefficientBlock &block = upperBlock_.front();
-    std::vector<WideCount> upper(static_cast<size_t>(remainder - from + 1));
-    for (size_t k = 0; k < upper.size(); ++k) {
-        std::vector<uint64_t> limbs(block.limbs(), 0);
-        block.addTo(limbs, from + static_cast<int64_t>(k), false);
-        upper[k] = countFromLimbs(limbs);
-    }
-    for (auto i = static_cast<size_t>(slot); i < static_cast<size_t>(levels_); ++i) {
-        const auto step = static_cast<size_t>(counted_[i]);
-        for (size_t k = upper.size(); k-- > step;)
-            upper[k] -= upper[k - step];
-    }
-    WideCount sum;
-    for (int64_t j = 0; j < cap_ && j <= remainder; ++j)
-        sum.addProduct(upper[static_cast<size_t>(remainder - j - from)], belowCap_[static_cast<size_t>(j)]);
-    out = sum;
-    return true;
-}
-
-bool SubtreeCounts::upperBlockHolds(int64_t lowest, int64_t top) const
-{
-    return !upperBlock_.empty() && upperBlock_.front().top() >= top && upperBlock_.front().bottom() <= lowest;
-}
-
-bool SubtreeCounts::fillBelowCap()
-{
-    if (!belowCap_.empty())
-        return true;
-    std::vector<WideCount> below(static_cast<size_t>(cap_));
-    // From the top down, so that one block of coefficients serves them all.
-    for (int64_t j = cap_ - 1; j >= 0; --j)
-        if (!ways(capSlot_ - 1, static_cast<int32_t>(j), below[static_cast<size_t>(j)]))
-            return false;
-    belowCap_ = std::move(below);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "capped_levels.h"
 #include "coefficient_block.h"
 #include "meet_in_the_middle.h"
 #include "way_tables.h"
@@ -29,13 +30,16 @@ namespace kgh {
 //   of consecutive coefficients costs about as much as one count, and answers every level
 //   below it near the same remainder by inclusion and exclusion of the values in between.
 //
-// Only the leading slots whose values give counts that depend on the remainder alone are
-// counted: slot 1 with any value but 0 (its test only asks whether the value divides the
-// remainder) and the values above it while they have one sign. Negative values mirror
-// positive ones: a remainder r <= 0 meets them as -r meets their sizes. One negative value
-// of moderate size among positive ones is a cap: below it only remainders under its size
-// find ways, so the ways above it are a short convolution of the ways below it with those
-// of the positive values above it.
+// Slot 1 is counted with any value but 0 (its test only asks whether the value divides the
+// remainder). Where the values above it have one sign, the levels count up to the first zero;
+// negative values mirror positive ones: a remainder r <= 0 meets them as -r meets their sizes.
+// Where their signs are mixed, remainders stay between 0 and the amount: a value of the
+// amount's sign walks the remainder toward 0, one of the other sign is a cap, which passes a
+// remainder under its size unchanged and ends every other one. A cap larger than the amount
+// never ends anything and is counted as a value that never moves the remainder; below the
+// highest other cap only remainders under its size occur, so the levels below it are those
+// of the same values and an amount one less than that size, and the levels from it up are
+// CappedLevels.
 class SubtreeCounts {
 public:
     // With seriesOnly, every level above slot 2 is counted from the series.
@@ -65,14 +69,11 @@ public:
     // cannot be told.
     int64_t noWaysAtOrBelow(int slot) const
     {
-        // A cap iterates over remainders below zero: nothing can be told from its slot up.
-        const bool belowCap = capSlot_ == 0 || slot < capSlot_;
-        return slot >= 2 && slot <= levels_ && sign_ > 0 && belowCap ? -smallestAbove1_[static_cast<size_t>(slot)]
-                                            : std::numeric_limits<int64_t>::min();
+        // With mixed signs nothing below zero is counted.
+        return slot >= 2 && slot <= levels_ && sign_ > 0 && !mixedSigns_ ? -smallestAbove1_[static_cast<size_t>(slot)]
+                                                                          : std::numeric_limits<int64_t>::min();
     }
 
-    // The largest negative value used as a cap.
-    static constexpr int64_t kMaxCap = 65536;
     // Memory the series blocks may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
     // Memory the sums met in the middle may take.
@@ -90,13 +91,12 @@ private:
     {
     }
 
+    void buildTables();
+    void buildMixedSigns(int zeroSlot);
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
     const MeetInTheMiddle *sparseSums();
     bool visitEndsInAnError(int slot, int32_t remainder) const;
     int64_t amountCounted() const;
-    bool waysAboveCap(int slot, int64_t remainder, WideCount &out);
-    bool fillBelowCap();
-    bool upperBlockHolds(int64_t lowest, int64_t top) const;
     const CachedBlock *blockFor(int slot, int64_t remainder);
     const CachedBlock *addBlock(int slot, int64_t top);
 
@@ -117,13 +117,14 @@ private:
     bool sparseTried_ = false;
     uint64_t uses_ = 0;
 
-    // The negative value used as a cap (0 when there is none) and its size.
+    // Values of both signs above slot 1: remainders run from 0 to amountSize_ only.
+    bool mixedSigns_ = false;
+    int64_t amountSize_ = 0;
+    // The highest cap not above the amount (0 when there is none), the levels below it and
+    // those from it up.
     int capSlot_ = 0;
-    int64_t cap_ = 0;
-    // The ways of slots 1..capSlot_ - 1 for remainders 0..cap_ - 1, once asked for.
-    std::vector<WideCount> belowCap_;
-    // Coefficients for the values of slots capSlot_ + 1..levels_ alone.
-    std::vector<CoefficientBlock> upperBlock_;
+    std::unique_ptr<SubtreeCounts> belowCap_;
+    std::unique_ptr<CappedLevels> capped_;
 };
 
 } // namespace kgh

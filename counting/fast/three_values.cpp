@@ -8,7 +8,7 @@
 namespace kgh {
 namespace {
 
-using Wide = __int128;
+using Wide = Int128;
 
 // Sum of floor((a * i + b) / m) over i = 0..n-1, for a, b >= 0 and m > 0.
 Wide floorSum(Wide n, Wide m, Wide a, Wide b)
@@ -42,7 +42,7 @@ Wide sumOfResidues(Wide n, Wide m, Wide a, Wide b)
 
 } // namespace
 
-unsigned __int128 waysWithThreeValues(int64_t a, int64_t b, int64_t c, int64_t r)
+UInt128 waysWithThreeValues(int64_t a, int64_t b, int64_t c, int64_t r)
 {
     // c3 * c must leave a multiple of g = gcd(a, b): c3 runs through one class modulo p.
     const int64_t g = std::gcd(a, b);
@@ -71,7 +71,7 @@ unsigned __int128 waysWithThreeValues(int64_t a, int64_t b, int64_t c, int64_t r
     const Wide residuesA = sumOfResidues(n, a1, ib * step % a1, ib * (least % a1) % a1);
     const Wide residuesB = sumOfResidues(n, b1, ia * step % b1, ia * (least % b1) % b1);
     const Wide numerator = sumOfRests - Wide{b1} * residuesA - Wide{a1} * residuesB;
-    return static_cast<unsigned __int128>(numerator / (Wide{a1} * b1) + n);
+    return static_cast<UInt128>(numerator / (Wide{a1} * b1) + n);
 }
 
 } // namespace kgh

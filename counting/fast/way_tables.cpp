@@ -11,9 +11,11 @@
 namespace kgh {
 namespace {
 
-bool addTo(unsigned __int128 &sum, unsigned __int128 part)
+// False when the sum wraps around.
+bool addTo(UInt128 &sum, UInt128 part)
 {
-    return !__builtin_add_overflow(sum, part, &sum);
+    sum += part;
+    return sum >= part;
 }
 
 bool addTo(WideCount &sum, const WideCount &part)
@@ -102,12 +104,12 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
         }
         return kept + 2 * largest;
     };
-    while (levels < positive && peakEntries(levels + 1) * sizeof(unsigned __int128) <= budgetBytes)
+    while (levels < positive && peakEntries(levels + 1) * sizeof(UInt128) <= budgetBytes)
         ++levels;
 
-    if (!t.fill<unsigned __int128>(levels)) {
+    if (!t.fill<UInt128>(levels)) {
         for (auto &table : t.narrow_)
-            std::vector<unsigned __int128>().swap(table);
+            std::vector<UInt128>().swap(table);
         while (levels > 2 && peakEntries(levels) * sizeof(WideCount) > budgetBytes)
             --levels;
         t.wideEntries_ = true;
@@ -172,7 +174,7 @@ uint64_t WayTables::waysAtSlot2(int64_t remainder) const
     // class modulo period2_.
     if (remainder % common2_ != 0)
         return 0;
-    const auto first = static_cast<int64_t>(static_cast<unsigned __int128>((remainder / common2_) % period2_) *
+    const auto first = static_cast<int64_t>(UInt128((remainder / common2_) % period2_) *
                                             static_cast<uint64_t>(inverse2_) % static_cast<uint64_t>(period2_));
     const int64_t last = remainder / values_[1];
     return first <= last ? static_cast<uint64_t>((last - first) / period2_ + 1) : 0;

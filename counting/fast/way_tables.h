@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "int128.h"
 #include "wide_count.h"
 #include "window_ops.h"
 
@@ -65,7 +66,7 @@ private:
     // By slot: the largest remainder its table keeps.
     std::array<int64_t, kSlotCount + 1> reach_{};
     // Entries in 128 bits while every count fits, else in 384.
-    std::array<std::vector<unsigned __int128>, kSlotCount + 1> narrow_;
+    std::array<std::vector<UInt128>, kSlotCount + 1> narrow_;
     std::array<std::vector<WideCount>, kSlotCount + 1> wide_;
     bool wideEntries_ = false;
     // Slot 2 by formula: gcd of the first two values, the period of c2, and the inverse of

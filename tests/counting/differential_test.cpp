@@ -43,14 +43,17 @@ std::string waitFor(int events)
 // kind at random event points.
 class ScriptGenerator {
 public:
-    explicit ScriptGenerator(uint64_t seed) : random_(seed) {}
+    // With mixedSigns, every script has values of both signs and millions of ways.
+    explicit ScriptGenerator(uint64_t seed, bool mixedSigns = false) : random_(seed), mixedSigns_(mixedSigns) {}
 
     std::string script()
     {
         std::string text;
-        const bool manyWays = chance(10);
+        const bool manyWays = mixedSigns_ || chance(10);
         const bool sparseWays = !manyWays && chance(10);
-        if (sparseWays) {
+        if (mixedSigns_) {
+            text += mixedSignsValues();
+        } else if (sparseWays) {
             // Few of the many children of slot 2 hold a way: the search for the child that
             // holds a progress point gallops and bisects over long runs of them.
             text += commandLine("E1", std::to_string(between(2, 4)));
@@ -86,6 +89,30 @@ public:
     }
 
 private:
+    // Slots 1 and 2 give a way for every remainder that reaches them; above them values of
+    // the amount's sign large enough to be used a few times each, and caps (values of the
+    // other sign) from a quarter of the amount to beyond it, so that caps end some
+    // remainders and pass others, below and above the values that walk.
+    std::string mixedSignsValues()
+    {
+        const int amount = between(1100000, 1700000) * (chance(50) ? 1 : -1);
+        const int sign = amount < 0 ? -1 : 1;
+        std::string text = commandLine("E1", std::to_string(sign * (chance(80) ? 1 : -1)));
+        text += commandLine("E2", std::to_string(sign * between(1, 2)));
+        int walking = 0;
+        for (int slot = 3; slot <= 12; ++slot) {
+            const int kind = between(1, 100);
+            if (kind <= 35)
+                text += commandLine(field(slot), std::to_string(-sign * between(std::abs(amount) / 4, std::abs(amount) * 3 / 2)));
+            else if (kind <= 60 && walking < 4) {
+                ++walking;
+                text += commandLine(field(slot), std::to_string(sign * between(std::abs(amount) / 5, std::abs(amount))));
+            } else
+                text += commandLine(field(slot), pick({"x", "-2147483648", "2147483647"}));
+        }
+        return text + commandLine("EB", std::to_string(amount));
+    }
+
     bool chance(int percent) { return between(1, 100) <= percent; }
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     std::string pick(std::initializer_list<const char *> texts)
@@ -151,17 +178,18 @@ private:
     }
 
     std::mt19937_64 random_;
+    bool mixedSigns_;
 };
 
 // Runs random scripts through the reference and the fast enumerator (with the counts it
 // chooses, and with every count from the series) and compares what they print after
 // `normalise`. Scripts that would take the reference too long are skipped.
 void compareOnRandomScripts(uint64_t seed, int64_t gateMs,
-                            std::vector<std::string> (*normalise)(std::vector<std::string>))
+                            std::vector<std::string> (*normalise)(std::vector<std::string>), bool mixedSigns = false)
 {
     constexpr int kCases = 250;
     constexpr uint64_t kSteps = 12'000'000;
-    ScriptGenerator generator(seed);
+    ScriptGenerator generator(seed, mixedSigns);
     int compared = 0;
     for (int i = 0; i < kCases; ++i) {
         const std::string script = generator.script();
@@ -219,6 +247,13 @@ TEST(FastAgainstPlain, EveryEventPointHandled)
 TEST(FastAgainstPlain, OnlyTheFirstEventPointOfARunHandled)
 {
     compareOnRandomScripts(1412, 3'600'000, lastOfEachRunOfFigures);
+}
+
+// Values of both signs: caps that end or pass the remainders above and below the values that
+// walk them, with listing switched, cancel requests and nested runs at the progress points.
+TEST(FastAgainstPlain, MixedSignsWithEveryEventPointHandled)
+{
+    compareOnRandomScripts(16, 0, asPrinted, true);
 }
 
 // Scripts the fuzzer found where the counts were wrong once: a negative value among positive

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,48 @@ private:
 struct ValueSet {
     const char *name;
     Values values;
-    // A negative value among positive ones: from its slot up, remainders below zero are left
-    // to the visit.
-    int capSlot = 0;
 };
+
+// Whether a run can enter slot's level with remainder r: remainders stay between 0 and the
+// amount, and a value of the other sign than the amount passes only those under its size.
+// Where the values above slot 1 have one sign, every remainder is counted.
+bool reachable(const Values &values, int32_t amount, int slot, int r)
+{
+    bool mixed = false;
+    for (int s = 3; s <= 12; ++s)
+        mixed = mixed || (values[static_cast<size_t>(s - 1)] > 0) != (values[1] > 0);
+    if (!mixed)
+        return true;
+    const int64_t sign = amount < 0 ? -1 : 1;
+    if (r * sign < 0 || r * sign > int64_t{amount} * sign)
+        return false;
+    for (int above = slot + 1; above <= 12; ++above) {
+        const int64_t value = values[static_cast<size_t>(above - 1)];
+        if (value * sign < 0 && r * sign >= -value * sign)
+            return false;
+    }
+    return true;
+}
+
+// Every remainder the run can reach is counted, and every count given is right.
+void expectEveryLevelAgrees(const Values &values, int32_t amount, const LoopRecurrence &expected,
+                            const std::vector<int> &remainders, bool seriesOnly)
+{
+    const auto counts = kgh::SubtreeCounts::build(values, amount, seriesOnly);
+    ASSERT_EQ(counts->levels(), 12);
+    for (int slot = 1; slot <= 12; ++slot) {
+        for (const int r : remainders) {
+            kgh::WideCount found;
+            const bool counted = counts->ways(slot, r, found);
+            if (reachable(values, amount, slot, r)) {
+                ASSERT_TRUE(counted) << "slot " << slot << ", remainder " << r;
+            }
+            if (counted) {
+                ASSERT_EQ(found, expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
+            }
+        }
+    }
+}
 
 const ValueSet kValueSets[] = {
     {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
@@ -70,8 +109,11 @@ const ValueSet kValueSets[] = {
     {"slot 1 is -1", {-1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
     {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}},
     {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}},
-    {"one negative in the middle", {1, 2, 5, 10, 20, -50, 100, 200, 500, 1000, 2000, 5000}, 6},
-    {"slot 2 negative under positive ones", {3, -40, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}, 2},
+    {"one negative in the middle", {1, 2, 5, 10, 20, -50, 100, 200, 500, 1000, 2000, 5000}},
+    {"slot 2 negative under positive ones", {3, -40, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}},
+    {"several negative among positive ones", {1, -3, 5, 10, -7, 50, -400, 200, 500, -90, 2000, 5000}},
+    {"positive ones among negative ones", {-1, -2, 5, -10, -20, 3, -100, -200, 40, -1000, -2000, -5000}},
+    {"a negative value larger than the amount", {1, 2, 5, 10, 20, 50, -100000, 200, 500, 1000, 2000, 5000}},
 };
 
 // Every level against the recurrence, for remainders on both sides of zero, asked in a
@@ -84,24 +126,45 @@ TEST(SubtreeCounts, AgreeWithTheLoopsAtEveryLevel)
         for (const bool seriesOnly : {false, true}) {
             SCOPED_TRACE(std::string(set.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
             const int32_t amount = set.values[1] < 0 ? -kBound : kBound;
-            const auto counts = kgh::SubtreeCounts::build(set.values, amount, seriesOnly);
-            ASSERT_EQ(counts->levels(), 12);
             std::vector<int> remainders;
             for (int r = -kBound; r <= kBound; r += 7)
                 remainders.push_back(r);
             std::shuffle(remainders.begin(), remainders.end(), std::mt19937(12));
-            for (int slot = 1; slot <= 12; ++slot) {
-                for (const int r : remainders) {
-                    kgh::WideCount found;
-                    if (set.capSlot != 0 && slot >= set.capSlot && r < 0) {
-                        EXPECT_FALSE(counts->ways(slot, r, found)) << "slot " << slot << ", remainder " << r;
-                        continue;
-                    }
-                    ASSERT_TRUE(counts->ways(slot, r, found)) << "slot " << slot << ", remainder " << r;
-                    ASSERT_EQ(found, expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
-                }
-            }
+            expectEveryLevelAgrees(set.values, amount, expected, remainders, seriesOnly);
         }
+    }
+}
+
+// Random sign patterns: several values of either sign among the others, caps of every size
+// (under one remainder, around the amount, above it), amounts of both signs; every level
+// against the table over the remainders that the loops' recurrence is.
+TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
+{
+    constexpr int kBound = 700;
+    std::mt19937 random(16);
+    for (int pattern = 0; pattern < 60; ++pattern) {
+        Values values{};
+        const int largest = std::uniform_int_distribution<int>(2, 3 * kBound)(random);
+        for (int32_t &value : values) {
+            value = std::uniform_int_distribution<int>(1, largest)(random);
+            if (std::uniform_int_distribution<int>(0, 2)(random) == 0)
+                value = std::uniform_int_distribution<int>(1, 6)(random);
+            if (std::bernoulli_distribution(pattern % 3 == 0 ? 0.2 : 0.5)(random))
+                value = -value;
+        }
+        const int32_t amount = std::uniform_int_distribution<int>(-kBound, kBound)(random);
+        std::ostringstream name;
+        name << "values";
+        for (const int32_t value : values)
+            name << ' ' << value;
+        name << ", amount " << amount;
+        SCOPED_TRACE(name.str());
+        const LoopRecurrence expected(values, kBound);
+        std::vector<int> remainders;
+        for (int r = -kBound; r <= kBound; r += 3)
+            remainders.push_back(r);
+        std::shuffle(remainders.begin(), remainders.end(), random);
+        expectEveryLevelAgrees(values, amount, expected, remainders, pattern % 2 == 1);
     }
 }
 
@@ -146,6 +209,41 @@ TEST(SubtreeCounts, LargeCountsKnownFromElsewhere)
     }
 }
 
+// Counts where the signs are mixed, from a table over the remainders in Python with exact
+// integers, level by level (slot 1 marks the multiples of its size; a value of the amount's
+// sign adds the ways of r - v to those of r; a cap clears every remainder from its size up),
+// with the amount's sign taken off. The cap of 100000 was cross-checked with PARI/GP 2.15:
+// P = Vec(1/prod(1-x^v, v in 1 2 5 10 20 50) + O(x^100000)) and G = Vec(1/prod(1-x^v, v in 2 5
+// 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the cap
+// all being multiples of 100; the cap of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
+// O(x^(10^6+1)), 10^6), P7 the series of the values under the cap truncated to x^6.
+TEST(SubtreeCounts, LargeCountsWithMixedSigns)
+{
+    struct Known {
+        const char *name;
+        Values values;
+        int32_t amount;
+        const char *ways;
+    };
+    const Known table[] = {
+        {"the starting values with E10 = E11 = E12 = -1", {1, 2, 5, 10, 20, 50, 100, 200, 500, -1, -1, -1}, -1200,
+         "1442401"},
+        {"positive 7 among negative values", {-1, -2, -5, -10, -20, -50, 7, -200, -500, -1000, -2000, -5000},
+         -1000000, "4250559751"},
+        {"the starting values with E7 = -100000", {1, 2, 5, 10, 20, 50, -100000, 200, 500, 1000, 2000, 5000},
+         10000000, "5599113017302514799357127754934115"},
+    };
+    for (const Known &known : table) {
+        for (const bool seriesOnly : {false, true}) {
+            SCOPED_TRACE(std::string(known.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
+            const auto counts = kgh::SubtreeCounts::build(known.values, known.amount, seriesOnly);
+            kgh::WideCount found;
+            ASSERT_TRUE(counts->ways(12, known.amount, found));
+            EXPECT_EQ(found.toDecimal(), known.ways);
+        }
+    }
+}
+
 // A visit that ends in an error must not be counted over.
 TEST(SubtreeCounts, LeaveErrorsToTheVisit)
 {
@@ -165,8 +263,8 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
     for (const int32_t first : {0, lowest})
         EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
-    // A negative value too large for a cap ends the counted levels like a zero.
-    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -100000, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
+    // A zero above a cap ends the counted levels too.
+    EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 0, 100, 200, 500, 1000, 2000, 5000}, 70)->levels(), 5);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(WideCount, ReadsAndWritesDecimalText)
     WideCount top;
     top -= WideCount(1);
     EXPECT_EQ(top.toDecimal(), kOperands.back());
-    const WideCount twoTo64(static_cast<unsigned __int128>(1) << 64);
+    const WideCount twoTo64(kgh::UInt128(1) << 64);
     WideCount twoTo128;
     twoTo128.addProduct(twoTo64, twoTo64);
     EXPECT_EQ(twoTo128.toDecimal(), "340282366920938463463374607431768211456");

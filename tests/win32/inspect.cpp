@@ -1,0 +1,184 @@
+// Reads the Kleingeldhof window back from outside, as the window checks see it, one line per
+// item, fields separated by tabs, texts in UTF-8 with carriage returns and line feeds written
+// as \r and \n:
+//
+//   kgh-inspect window      window  LEFT TOP WIDTH HEIGHT  CLIENT-LEFT CLIENT-TOP  ENABLED
+//                           then per control, in creation order:
+//                           control INDEX CLASS LEFT TOP WIDTH HEIGHT VISIBLE CHECK ROWS TEXT
+//                           (LEFT and TOP in the client area; ROWS -1 but for a list box)
+//                           and last: focus INDEX (-1: none of the controls)
+//   kgh-inspect rows FIRST COUNT
+//                           row NUMBER TEXT, for the list box's rows from FIRST (0-based)
+//   kgh-inspect boxes       per other visible window of the program:
+//                           box CAPTION ENABLED, then its children as item CLASS ICON TEXT
+//
+// Exit status 3 when the window is not there (yet).
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring &text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
+    std::string escaped;
+    for (char c : out) {
+        if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\t')
+            escaped += "\\t";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+void print(const std::string &line)
+{
+    const std::string out = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
+std::wstring textOf(HWND window)
+{
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::vector<HWND> childrenOf(HWND parent)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<HWND> *>(param)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+int showWindow(HWND form)
+{
+    RECT outer{};
+    GetWindowRect(form, &outer);
+    POINT client{0, 0};
+    ClientToScreen(form, &client);
+    print("window\t" + std::to_string(outer.left) + "\t" + std::to_string(outer.top) + "\t" +
+          std::to_string(outer.right - outer.left) + "\t" + std::to_string(outer.bottom - outer.top) + "\t" +
+          std::to_string(client.x) + "\t" + std::to_string(client.y) + "\t" + (IsWindowEnabled(form) ? "1" : "0"));
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
+    int focus = -1;
+    const std::vector<HWND> children = childrenOf(form);
+    for (size_t i = 0; i < children.size(); ++i) {
+        HWND child = children[i];
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&rect), 2);
+        const std::wstring kind = classOf(child);
+        long check = -1;
+        long rows = -1;
+        if (_wcsicmp(kind.c_str(), L"Button") == 0)
+            check = static_cast<long>(SendMessageW(child, BM_GETCHECK, 0, 0));
+        if (_wcsicmp(kind.c_str(), L"ListBox") == 0)
+            rows = static_cast<long>(SendMessageW(child, LB_GETCOUNT, 0, 0));
+        if (child == thread.hwndFocus)
+            focus = static_cast<int>(i);
+        print("control\t" + std::to_string(i) + "\t" + utf8(kind) + "\t" + std::to_string(rect.left) + "\t" +
+              std::to_string(rect.top) + "\t" + std::to_string(rect.right - rect.left) + "\t" +
+              std::to_string(rect.bottom - rect.top) + "\t" + (IsWindowVisible(child) ? "1" : "0") + "\t" +
+              std::to_string(check) + "\t" + std::to_string(rows) + "\t" + utf8(textOf(child)));
+    }
+    print("focus\t" + std::to_string(focus));
+    return 0;
+}
+
+int showRows(HWND form, long first, long count)
+{
+    for (HWND child : childrenOf(form)) {
+        if (_wcsicmp(classOf(child).c_str(), L"ListBox") != 0)
+            continue;
+        const long total = static_cast<long>(SendMessageW(child, LB_GETCOUNT, 0, 0));
+        for (long row = first; row < total && row < first + count; ++row) {
+            const auto length = SendMessageW(child, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+            std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+            const auto copied = SendMessageW(child, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+            print("row\t" + std::to_string(row + 1) + "\t" + utf8(text));
+        }
+    }
+    return 0;
+}
+
+int showBoxes(HWND form)
+{
+    struct Search {
+        HWND form;
+        DWORD process;
+        std::vector<HWND> found;
+    } search{form, 0, {}};
+    GetWindowThreadProcessId(form, &search.process);
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto &s = *reinterpret_cast<Search *>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == s.process && window != s.form && IsWindowVisible(window))
+                s.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND box : search.found) {
+        print("box\t" + utf8(textOf(box)) + "\t" + (IsWindowEnabled(box) ? "1" : "0"));
+        for (HWND child : childrenOf(box)) {
+            const bool icon = (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                              _wcsicmp(classOf(child).c_str(), L"Static") == 0;
+            if (!IsWindowVisible(child))
+                continue;
+            print("item\t" + utf8(classOf(child)) + "\t" + (icon ? "1" : "0") + "\t" + utf8(textOf(child)));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    HWND form = FindWindowW(L"TForm1", L"Kleingeldhof");
+    if (form == nullptr || !IsWindowVisible(form))
+        return 3;
+    const std::string what = argc > 1 ? argv[1] : "window";
+    if (what == "window")
+        return showWindow(form);
+    if (what == "rows" && argc > 3)
+        return showRows(form, std::atol(argv[2]), std::atol(argv[3]));
+    if (what == "boxes")
+        return showBoxes(form);
+    return 2;
+}

@@ -1,0 +1,21 @@
+#include "dpi_scale.h"
+
+#include <windows.h>
+
+namespace kgh::win32 {
+
+DpiScale DpiScale::ofSystem()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    return DpiScale(dpi > 0 ? dpi : 96);
+}
+
+int DpiScale::operator()(int n) const
+{
+    return MulDiv(n, dpi_, 96);
+}
+
+} // namespace kgh::win32

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kgh::win32 {
+
+// The layout is in pixels at 96 dpi. At the system's dpi every layout number n becomes
+// MulDiv(n, dpi, 96): rounded to the nearest pixel, halves away from zero.
+class DpiScale {
+public:
+    // The system's dpi; the program declares itself dpi aware before it asks.
+    static DpiScale ofSystem();
+    explicit DpiScale(int dpi) : dpi_(dpi) {}
+
+    int operator()(int n) const;
+    int dpi() const { return dpi_; }
+
+private:
+    int dpi_;
+};
+
+} // namespace kgh::win32

@@ -1,0 +1,497 @@
+#include "form1.h"
+
+#include <mmsystem.h>
+
+#include <string_view>
+
+#include "info_text.h"
+#include "message_boxes.h"
+#include "starting_texts.h"
+#include "wide_text.h"
+
+TForm1 *Form1 = nullptr;
+kgh::WindowState FormState;
+
+namespace {
+
+using kgh::win32::narrow;
+using kgh::win32::widen;
+
+constexpr wchar_t kClassName[] = L"TForm1";
+// Control ids start above IDOK and IDCANCEL, which the dialog keys send for Enter and Esc.
+constexpr int kFirstControlId = 100;
+// The window's font, 11 pixels high at 96 dpi (8 point).
+constexpr int kFontHeight = 11;
+// Events are let through at most this often, so that a fast run does not live in the message loop.
+constexpr uint32_t kEventGateMs = 16;
+
+struct ControlClass {
+    const wchar_t *name;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+ControlClass classOf(kgh::ControlKind kind)
+{
+    constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+    switch (kind) {
+    case kgh::ControlKind::Label:
+        return {L"STATIC", child | SS_LEFT | SS_NOPREFIX, 0};
+    case kgh::ControlKind::Edit:
+        return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case kgh::ControlKind::ReadOnlyEdit:
+        return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE};
+    case kgh::ControlKind::Button:
+        return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case kgh::ControlKind::CheckBox:
+        return {L"BUTTON", child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case kgh::ControlKind::ListBox:
+        // Starts hidden; no sorting, rows of one fixed height, no sideways scrolling.
+        return {L"LISTBOX", WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
+    }
+    return {L"STATIC", child, 0};
+}
+
+void registerWindowClass(HINSTANCE instance, WNDPROC windowProc)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    // The program's icon, when the program file carries one as resource 1.
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+}
+
+std::wstring windowText(HWND control)
+{
+    const int length = GetWindowTextLengthW(control);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+} // namespace
+
+TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
+{
+    Form1 = this;
+    registerWindowClass(instance, &TForm1::windowProc);
+    font_ = CreateFontW(-scale_(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        L"MS Sans Serif");
+    window_ = CreateWindowExW(0, kClassName, kgh::win32::kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              scale_(kgh::kFormLeft), scale_(kgh::kFormTop), scale_(kgh::kLaidOutWidth),
+                              scale_(kgh::kFormHeight), nullptr, nullptr, instance, nullptr);
+    if (window_ == nullptr)
+        throw kgh::ProgramError("The window could not be created");
+    // From here on the window's messages reach this form; until now the default handling did.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    createControls();
+
+    // The first control in the tab order has the focus when the window is first activated,
+    // its text selected as when it is reached from the keyboard.
+    SendMessageW(E7, EM_SETSEL, 0, -1);
+    focusBeforeDeactivation_ = E7;
+
+    FormCreate();
+    lastEvents_ = clockMs();
+}
+
+TForm1::~TForm1()
+{
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+    if (font_ != nullptr)
+        DeleteObject(font_);
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::createControls()
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+    // Created in the order of the layout, which also gives the tab order.
+    for (size_t i = 0; i < kgh::kControls.size(); ++i) {
+        const kgh::ControlLayout &layout = kgh::kControls[i];
+        const ControlClass kind = classOf(layout.kind);
+        DWORD style = kind.style;
+        if (layout.name == "Label4")
+            style = (style & ~static_cast<DWORD>(SS_LEFT)) | SS_RIGHT;
+        const std::wstring text = widen(layout.field ? kgh::startingText(*layout.field) : layout.text);
+        HWND control = CreateWindowExW(kind.extendedStyle, kind.name, text.c_str(), style, scale_(layout.left),
+                                       scale_(layout.top), scale_(layout.width), scale_(layout.height), window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance,
+                                       nullptr);
+        if (control == nullptr)
+            throw kgh::ProgramError("The window's controls could not be created");
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (layout.kind == kgh::ControlKind::Edit || layout.kind == kgh::ControlKind::ReadOnlyEdit) {
+            // A field takes whatever is typed or pasted, as long as the system allows.
+            SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+        }
+        if (layout.kind == kgh::ControlKind::ListBox)
+            SendMessageW(control, LB_SETITEMHEIGHT, 0, scale_(kgh::kLineHeight));
+        if (layout.field)
+            fields_[kgh::fieldIndex(*layout.field)] = control;
+        controls_[i] = control;
+    }
+    Label1 = control("Label1");
+    Label2 = control("Label2");
+    Label3 = control("Label3");
+    Label4 = control("Label4");
+    E7 = control("E7");
+    E6 = control("E6");
+    E5 = control("E5");
+    E4 = control("E4");
+    E3 = control("E3");
+    E2 = control("E2");
+    E1 = control("E1");
+    EB = control("EB");
+    EA = control("EA");
+    Button1 = control("Button1");
+    E8 = control("E8");
+    E12 = control("E12");
+    E11 = control("E11");
+    E10 = control("E10");
+    E9 = control("E9");
+    Abbrechen = control("Abbrechen");
+    CheckBox1 = control("CheckBox1");
+    ListBox1 = control("ListBox1");
+    Button2 = control("Button2");
+}
+
+HWND TForm1::control(std::string_view name) const
+{
+    return controls_.at(kgh::controlIndex(name));
+}
+
+template <class Body>
+void TForm1::handle(Body &&body)
+{
+    // Once the program is ending, messages still queued change nothing.
+    if (ended_)
+        return;
+    ++handlersInProgress_;
+    kgh::win32::guarded(window_, std::forward<Body>(body));
+    --handlersInProgress_;
+    // A close asked for while handlers ran takes effect once the outermost has returned,
+    // after any error box of it.
+    if (handlersInProgress_ == 0 && closeWanted_)
+        ended_ = true;
+}
+
+void TForm1::FormCreate()
+{
+    handle([this] { kgh::FormCreate(FormState, *this); });
+}
+
+void TForm1::Button1Click()
+{
+    handle([this] {
+        // The rows listed so far and EA's latest text show even when the run ends by an error.
+        struct ShowResults {
+            TForm1 &form;
+            ~ShowResults()
+            {
+                form.showRows();
+                form.showLatestEAText();
+            }
+        } showResults{*this};
+        kgh::Button1Click(*this, FormState, runSettings_);
+    });
+}
+
+void TForm1::AbbrechenClick()
+{
+    handle([] { kgh::AbbrechenClick(FormState); });
+}
+
+void TForm1::CheckBox1Click()
+{
+    handle([this] { kgh::CheckBox1Click(listChecked(), FormState, *this); });
+}
+
+void TForm1::Button2Click()
+{
+    handle([this] { kgh::win32::showInfoBox(window_, kgh::infoText()); });
+}
+
+void TForm1::OpenList()
+{
+    kgh::OpenList(FormState, *this);
+}
+
+void TForm1::CloseList()
+{
+    kgh::CloseList(FormState, *this);
+}
+
+void TForm1::command(int id)
+{
+    const HWND button = GetDlgItem(window_, id);
+    if (button == nullptr)
+        return;
+    if (button == Button1)
+        Button1Click();
+    else if (button == Abbrechen)
+        AbbrechenClick();
+    else if (button == CheckBox1)
+        CheckBox1Click();
+    else if (button == Button2)
+        Button2Click();
+}
+
+LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr || form->window_ != window)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return form->handleMessage(message, wParam, lParam);
+}
+
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam != 0)
+            command(LOWORD(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        // A plain window does not remember its focused control when it is deactivated, as a
+        // dialog does; it is given back on activation.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus))
+                focusBeforeDeactivation_ = focus;
+        } else if (focusBeforeDeactivation_ != nullptr && IsWindowVisible(focusBeforeDeactivation_)) {
+            SetFocus(focusBeforeDeactivation_);
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        // The read-only EA keeps a field's colours; the system would give it the window's.
+        if (reinterpret_cast<HWND>(lParam) == EA) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
+    case WM_CLOSE:
+        if (handlersInProgress_ > 0) {
+            // The window stays and keeps answering at the runs' event points.
+            closeWanted_ = true;
+            return 0;
+        }
+        ended_ = true;
+        DestroyWindow(window_);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TForm1::dispatch(MSG &message)
+{
+    if (answerKey(message))
+        return;
+    if (IsDialogMessageW(window_, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+// The keys of the window: Esc clicks "ESC" from any control; Enter clicks only the button that
+// has the focus, once per press; Tab and the arrows on a button or the check box move the focus
+// along the tab order.
+bool TForm1::answerKey(const MSG &message)
+{
+    if (message.message != WM_KEYDOWN || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
+        return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    const HWND focus = GetFocus();
+    const bool onButton = focus == Button1 || focus == Abbrechen || focus == Button2;
+    switch (message.wParam) {
+    case VK_ESCAPE:
+        if (shift || control || alt)
+            return false;
+        AbbrechenClick();
+        return true;
+    case VK_RETURN: {
+        if (shift || control || alt)
+            return false;
+        // A held key repeats its press with bit 30 set: it clicks once, not one run after another.
+        const bool repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
+        if (onButton && !repeated)
+            command(GetDlgCtrlID(focus));
+        // Nowhere else does Enter do anything, not even beep in a field.
+        return true;
+    }
+    case VK_TAB:
+        if (control || alt)
+            return false;
+        moveFocus(shift);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (!onButton && focus != CheckBox1)
+            return false;
+        moveFocus(message.wParam == VK_LEFT || message.wParam == VK_UP);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::moveFocus(bool backwards)
+{
+    const HWND focus = GetFocus();
+    const HWND next = GetNextDlgTabItem(window_, IsChild(window_, focus) ? focus : nullptr, backwards);
+    if (next == nullptr)
+        return;
+    // A field reached from the keyboard shows its whole text selected, so that typing replaces it.
+    for (const HWND field : fields_) {
+        if (next == field)
+            SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+    if (next == EA)
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    SetFocus(next);
+}
+
+void TForm1::clearList()
+{
+    SendMessageW(ListBox1, LB_RESETCONTENT, 0, 0);
+}
+
+void TForm1::appendRow(std::string_view row)
+{
+    if (!rowsHeld_) {
+        SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
+        rowsHeld_ = true;
+    }
+    const std::wstring text = widen(row);
+    const LRESULT added = SendMessageW(ListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (added == LB_ERR || added == LB_ERRSPACE)
+        throw kgh::ProgramError(std::string(kgh::kUnableToInsertLine));
+}
+
+void TForm1::showRows()
+{
+    if (!rowsHeld_)
+        return;
+    rowsHeld_ = false;
+    SendMessageW(ListBox1, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(ListBox1, nullptr, TRUE);
+}
+
+std::string TForm1::editText(kgh::Edit field)
+{
+    return narrow(windowText(fields_[kgh::fieldIndex(field)]));
+}
+
+void TForm1::setEAText(std::string_view text)
+{
+    latestEAText_ = widen(text);
+    eaTextPending_ = true;
+}
+
+void TForm1::showLatestEAText()
+{
+    if (!eaTextPending_)
+        return;
+    eaTextPending_ = false;
+    SetWindowTextW(EA, latestEAText_.c_str());
+}
+
+void TForm1::setLabel4Text(std::string_view text)
+{
+    const std::wstring shown = widen(text);
+    int width = scale_(kgh::kLabel4EmptyWidth);
+    if (!shown.empty()) {
+        // As wide as its text in the window's font.
+        HDC dc = GetDC(Label4);
+        const HGDIOBJ before = SelectObject(dc, font_);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
+        SelectObject(dc, before);
+        ReleaseDC(Label4, dc);
+        width = extent.cx;
+    }
+    // Resized before it takes the text, and without copying its old pixels to its new place,
+    // which would leave the end of the old text in front of the new.
+    SetWindowPos(Label4, nullptr, scale_(kgh::kLabel4Right) - width, scale_(kgh::kControls[3].top), width,
+                 scale_(kgh::kLineHeight), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    SetWindowTextW(Label4, shown.c_str());
+}
+
+bool TForm1::listChecked()
+{
+    return SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool TForm1::eventsDue()
+{
+    return clockMs() - lastEvents_ >= kEventGateMs;
+}
+
+void TForm1::letEventsThrough()
+{
+    showLatestEAText();
+    showRows();
+    // Every message waiting, and those that handling them posts, as the message loop would.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // For the message loop, which ends the program.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        dispatch(message);
+    }
+    lastEvents_ = clockMs();
+}
+
+uint32_t TForm1::clockMs()
+{
+    return timeGetTime();
+}
+
+void TForm1::setFormWidth(int outerWidth)
+{
+    const int width = scale_(outerWidth);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if ((IsZoomed(window_) || IsIconic(window_)) && GetWindowPlacement(window_, &placement)) {
+        // A maximised window leaves that state and takes the width in its normal place; a
+        // minimised one takes it for when it is restored.
+        placement.rcNormalPosition.right = placement.rcNormalPosition.left + width;
+        placement.showCmd = IsIconic(window_) ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL;
+        placement.flags = 0;
+        SetWindowPlacement(window_, &placement);
+        return;
+    }
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    SetWindowPos(window_, nullptr, 0, 0, width, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::setListVisible(bool visible)
+{
+    ShowWindow(ListBox1, visible ? SW_SHOWNA : SW_HIDE);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "counting_run.h"
+#include "dpi_scale.h"
+#include "layout.h"
+#include "list_panel.h"
+#include "window_ops.h"
+
+// The program's only window, in plain Win32 controls. The handlers hand over to the counting
+// engine and to the list panel's switching, which reach the controls through WindowOps and
+// PanelOps.
+class TForm1 : public kgh::WindowOps, public kgh::PanelOps {
+public:
+    TForm1(HINSTANCE instance, kgh::win32::DpiScale scale);
+    ~TForm1() override;
+    TForm1(const TForm1 &) = delete;
+    TForm1 &operator=(const TForm1 &) = delete;
+
+    HWND handle() const { return window_; }
+
+    HWND Label1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+    HWND Label4 = nullptr;
+    HWND E7 = nullptr;
+    HWND E6 = nullptr;
+    HWND E5 = nullptr;
+    HWND E4 = nullptr;
+    HWND E3 = nullptr;
+    HWND E2 = nullptr;
+    HWND E1 = nullptr;
+    HWND EB = nullptr;
+    HWND EA = nullptr;
+    HWND Button1 = nullptr;
+    HWND E8 = nullptr;
+    HWND E12 = nullptr;
+    HWND E11 = nullptr;
+    HWND E10 = nullptr;
+    HWND E9 = nullptr;
+    HWND Abbrechen = nullptr;
+    HWND CheckBox1 = nullptr;
+    HWND ListBox1 = nullptr;
+    HWND Button2 = nullptr;
+
+    void FormCreate();
+    void Button1Click();
+    void AbbrechenClick();
+    void CheckBox1Click();
+    void Button2Click();
+    void OpenList();
+    void CloseList();
+    // NeueZeile, which lists a way, is WindowOps' own; it reaches the list through appendRow.
+
+    // Hands one message to the window: the keys the window answers itself, then the dialog
+    // keys, then the control it is meant for.
+    void dispatch(MSG &message);
+    // Set once a close asked for has taken effect: the message loop ends without handling
+    // anything further.
+    bool ended() const { return ended_; }
+
+private:
+    // kgh::WindowOps
+    void clearList() override;
+    void appendRow(std::string_view row) override;
+    std::string editText(kgh::Edit field) override;
+    void setEAText(std::string_view text) override;
+    void setLabel4Text(std::string_view text) override;
+    bool listChecked() override;
+    bool eventsDue() override;
+    void letEventsThrough() override;
+    uint32_t clockMs() override;
+
+    // kgh::PanelOps
+    void setFormWidth(int outerWidth) override;
+    void setListVisible(bool visible) override;
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    void command(int id);
+    template <class Body>
+    void handle(Body &&body);
+    bool answerKey(const MSG &message);
+    void moveFocus(bool backwards);
+    HWND control(std::string_view name) const;
+    void showLatestEAText();
+    void showRows();
+
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    kgh::win32::DpiScale scale_;
+    std::array<HWND, kgh::kControls.size()> controls_{}; // in the layout's order
+    std::array<HWND, kgh::kFieldCount> fields_{};        // in kgh::Edit order
+    HWND focusBeforeDeactivation_ = nullptr;
+    uint32_t lastEvents_ = 0;
+    kgh::RunSettings runSettings_;
+    // The text the run last gave EA. A run may pass a progress point every few microseconds;
+    // EA shows the latest figure at the event points and when the run ends.
+    std::wstring latestEAText_;
+    bool eaTextPending_ = false;
+    // Rows are added with the list's redrawing off and shown at the event points: a visible
+    // list box redrawn for every row would cost more than the counting.
+    bool rowsHeld_ = false;
+    int handlersInProgress_ = 0;
+    bool closeWanted_ = false;
+    bool ended_ = false;
+};
+
+// The one window, reachable from everywhere; set before its creation event runs.
+extern TForm1 *Form1;
+// The window-wide state of the handlers, all zero at start.
+extern kgh::WindowState FormState;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "window_ops.h"
+
+namespace kgh {
+
+// The window's layout in pixels at 96 dpi: the outer place and size of the window (frame and
+// title bar included), and its 23 controls relative to the client area, in the order they are
+// created, which is also the tab order of those that take the focus.
+inline constexpr int kFormLeft = 210;
+inline constexpr int kFormTop = 103;
+inline constexpr int kLaidOutWidth = 425;
+inline constexpr int kFormHeight = 259;
+// How high one line of the window's font stands: the labels and the list's rows.
+inline constexpr int kLineHeight = 13;
+// Label4 is as wide as its text and grows to the left from here; empty, it is this wide.
+inline constexpr int kLabel4Right = 192;
+inline constexpr int kLabel4EmptyWidth = 3;
+
+enum class ControlKind { Label, Edit, ReadOnlyEdit, Button, CheckBox, ListBox };
+
+struct ControlLayout {
+    std::string_view name;
+    ControlKind kind;
+    int left, top, width, height;
+    std::string_view text; // UTF-8; the fields start with startingText(*field) instead
+    std::optional<Edit> field; // the value or amount a field holds
+};
+
+inline constexpr std::array<ControlLayout, 23> kControls{{
+    {"Label1", ControlKind::Label, 8, 8, 85, kLineHeight, "M\xC3\xBCnzen/Scheine:", {}},
+    {"Label2", ControlKind::Label, 8, 104, 31, kLineHeight, "Betrag", {}},
+    {"Label3", ControlKind::Label, 72, 104, 32, kLineHeight, "Anzahl", {}},
+    {"Label4", ControlKind::Label, kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth, kLineHeight, "", {}},
+    {"E7", ControlKind::Edit, 56, 48, 41, 21, "", Edit::E7},
+    {"E6", ControlKind::Edit, 104, 48, 41, 21, "", Edit::E6},
+    {"E5", ControlKind::Edit, 152, 48, 41, 21, "", Edit::E5},
+    {"E4", ControlKind::Edit, 8, 72, 41, 21, "", Edit::E4},
+    {"E3", ControlKind::Edit, 56, 72, 41, 21, "", Edit::E3},
+    {"E2", ControlKind::Edit, 104, 72, 41, 21, "", Edit::E2},
+    {"E1", ControlKind::Edit, 152, 72, 41, 21, "", Edit::E1},
+    {"EB", ControlKind::Edit, 8, 120, 57, 21, "", Edit::EB},
+    {"EA", ControlKind::ReadOnlyEdit, 72, 120, 121, 21, "", {}},
+    {"Button1", ControlKind::Button, 8, 152, 185, 25, "OK", {}},
+    {"E8", ControlKind::Edit, 8, 48, 41, 21, "", Edit::E8},
+    {"E12", ControlKind::Edit, 8, 24, 41, 21, "", Edit::E12},
+    {"E11", ControlKind::Edit, 56, 24, 41, 21, "", Edit::E11},
+    {"E10", ControlKind::Edit, 104, 24, 41, 21, "", Edit::E10},
+    {"E9", ControlKind::Edit, 152, 24, 41, 21, "", Edit::E9},
+    {"Abbrechen", ControlKind::Button, 8, 184, 97, 17, "ESC", {}},
+    {"CheckBox1", ControlKind::CheckBox, 128, 184, 65, 17, "Auflisten", {}},
+    {"ListBox1", ControlKind::ListBox, 208, 8, 201, 217, "", {}},
+    {"Button2", ControlKind::Button, 8, 208, 97, 17, "Info", {}},
+}};
+
+// Where a control sits in kControls, by its name; kControls.size() for an unknown name.
+constexpr size_t controlIndex(std::string_view name)
+{
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].name == name)
+            return i;
+    }
+    return kControls.size();
+}
+
+} // namespace kgh
