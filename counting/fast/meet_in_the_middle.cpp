@@ -35,7 +35,7 @@ uint64_t MeetInTheMiddle::tuplesUpTo(std::span<const int64_t> values, int64_t am
 }
 
 std::unique_ptr<MeetInTheMiddle> MeetInTheMiddle::build(std::span<const int64_t> values, int64_t amount,
-                                                        size_t budgetBytes)
+                                                        size_t budgetBytes, int split)
 {
     if (values.empty() || amount < 0 || amount > std::numeric_limits<uint32_t>::max() ||
         std::any_of(values.begin(), values.end(), [](int64_t v) { return v <= 0; }))
@@ -59,6 +59,8 @@ std::unique_ptr<MeetInTheMiddle> MeetInTheMiddle::build(std::span<const int64_t>
             best = static_cast<int>(m);
         }
     }
+    if (split != 0)
+        best = std::min(split, static_cast<int>(values.size()));
     if (best == 0)
         return nullptr;
     std::unique_ptr<MeetInTheMiddle> sums(new MeetInTheMiddle(values, amount));

@@ -22,9 +22,10 @@ namespace kgh {
 class MeetInTheMiddle {
 public:
     // For positive values (slot 1's first) and remainders up to amount; nullptr where no split
-    // keeps the lists within the budget and the walk within about as many steps.
+    // keeps the lists within the budget and the walk within about as many steps. A split
+    // other than 0 sets m instead of choosing it.
     static std::unique_ptr<MeetInTheMiddle> build(std::span<const int64_t> values, int64_t amount,
-                                                  size_t budgetBytes);
+                                                  size_t budgetBytes, int split = 0);
 
     // The number of sums up to amount that counts of these values make (distinct tuples of
     // counts, so at least the number of distinct sums), or more than `cap` once it passes it.
