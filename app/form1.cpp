@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QWindow>
@@ -162,11 +163,14 @@ void TForm1::FormCreate()
 
 void TForm1::Button1Click()
 {
+    if (putOffWhileKeptAlive(&TForm1::Button1Click))
+        return;
     handle([this] {
         // The rows listed so far and EA's latest text show even when the run ends by an error.
         const auto showResults = qScopeGuard([this] {
             rows_.flush();
             showLatestEAText();
+            textsDrawnAtOnce_ = false;
         });
         kgh::Button1Click(*this, FormState, runSettings_);
     });
@@ -180,17 +184,33 @@ void TForm1::Button1Click()
 
 void TForm1::AbbrechenClick()
 {
+    if (putOffWhileKeptAlive(&TForm1::AbbrechenClick))
+        return;
     handle([] { kgh::AbbrechenClick(FormState); });
 }
 
 void TForm1::CheckBox1Click()
 {
+    if (putOffWhileKeptAlive(&TForm1::CheckBox1Click))
+        return;
     handle([this] { kgh::CheckBox1Click(CheckBox1->isChecked(), FormState, *this); });
 }
 
 void TForm1::Button2Click()
 {
+    if (putOffWhileKeptAlive(&TForm1::Button2Click))
+        return;
     handle([] { kgh::app::showInfoBox(kgh::infoText()); });
+}
+
+// A handler reached while the window is only kept alive (an accessibility action can click a
+// button then) would change what the run shows between its event points: it runs at the next one.
+bool TForm1::putOffWhileKeptAlive(void (TForm1::*handler)())
+{
+    if (!keepingAlive_)
+        return false;
+    QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
+    return true;
 }
 
 void TForm1::OpenList()
@@ -275,6 +295,8 @@ void TForm1::fitClientToVisibleControls()
 
 void TForm1::clearList()
 {
+    // A run starts here: what an earlier run left pending is its own.
+    textsDrawnAtOnce_ = false;
     rows_.clear();
 }
 
@@ -292,6 +314,10 @@ void TForm1::setEAText(std::string_view text)
 {
     latestEAText_.assign(text);
     eaTextPending_ = true;
+    if (textsDrawnAtOnce_) {
+        showLatestEAText();
+        drawNow();
+    }
 }
 
 void TForm1::showLatestEAText()
@@ -311,6 +337,8 @@ void TForm1::setLabel4Text(std::string_view text)
     Label4->setText(shown);
     Label4->setAccessibleName(kgh::app::elapsedTimeName(shown));
     Label4->setGeometry(kLabel4Right - width, Label4->y(), width, Label4->height());
+    if (textsDrawnAtOnce_)
+        drawNow();
 }
 
 bool TForm1::listChecked()
@@ -320,6 +348,8 @@ bool TForm1::listChecked()
 
 bool TForm1::eventsDue()
 {
+    // The run is between points again: figures it sets from now on wait for the next one.
+    textsDrawnAtOnce_ = false;
     return sinceEvents_.hasExpired(kEventGateMs - 1);
 }
 
@@ -328,7 +358,27 @@ void TForm1::letEventsThrough()
     showLatestEAText();
     rows_.flush();
     QCoreApplication::processEvents();
+    // Repaints asked for while the events were handled (the rows just handed to the list, the
+    // results of a run nested here) would wait for the next point: they are drawn now.
+    drawNow();
+    textsDrawnAtOnce_ = true;
     sinceEvents_.restart();
+}
+
+// Draws whatever waits to be drawn in the window, at once.
+void TForm1::drawNow()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void TForm1::keepAlive()
+{
+    // The window manager's ping and the requests to redraw are handled; input stays queued for
+    // the next event point, and so do timers and socket notifiers, whose handlers could act on
+    // the window. A close request is noted by closeEvent and acted on after the outermost run.
+    const QScopedValueRollback keeping(keepingAlive_, true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
 }
 
 uint32_t TForm1::clockMs()

@@ -78,8 +78,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
-    // kgh::WindowOps
+    // kgh::WindowOps; a test's window may build on them.
     void clearList() override;
     void appendRow(std::string_view row) override;
     std::string editText(kgh::Edit field) override;
@@ -89,7 +88,9 @@ private:
     bool eventsDue() override;
     void letEventsThrough() override;
     uint32_t clockMs() override;
+    void keepAlive() override;
 
+private:
     // kgh::PanelOps
     void setFormWidth(int outerWidth) override;
     void setListVisible(bool visible) override;
@@ -102,6 +103,8 @@ private:
     void keepOuterSizeWhenFrameAppears();
     void fitClientToVisibleControls();
     void showLatestEAText();
+    void drawNow();
+    bool putOffWhileKeptAlive(void (TForm1::*handler)());
 
     QScrollArea *scrollArea_;
     QWidget *client_;
@@ -114,6 +117,12 @@ private:
     // and when the run ends, instead of laying out each figure that nobody could see.
     std::string latestEAText_;
     bool eaTextPending_ = false;
+    // Set from the moment events were let through until the run next asks whether they are due:
+    // texts the run sets then (the progress figure after a point's events, a run's results) are
+    // drawn at once, since the next point where the window is drawn can be seconds away.
+    bool textsDrawnAtOnce_ = false;
+    // Inside keepAlive(): handlers reached there run at the next event point instead.
+    bool keepingAlive_ = false;
     // The frame of the normal state, as it first appeared.
     QMargins knownFrame_;
     bool closeWanted_ = false;

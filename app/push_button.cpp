@@ -1,8 +1,11 @@
 #include "push_button.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+
+#include <xcb/xcb.h>
 
 namespace kgh::app {
 
@@ -22,9 +25,27 @@ void PushButton::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-class HeldKeyFilter : public QObject {
+class HeldKeyFilter : public QObject, public QAbstractNativeEventFilter {
 public:
     using QObject::QObject;
+
+    // On X11 every release is seen here, also one that goes to a window blocked by a message box
+    // (a quick tap that opens a box is released before the box has the keyboard), which Qt drops
+    // before any event filter sees it.
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        // The high bit marks events sent by another client.
+        if ((static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) != XCB_KEY_RELEASE)
+            return false;
+        const auto *release = static_cast<const xcb_key_release_event_t *>(message);
+        for (Key *key : {&returnKey_, &enterKey_}) {
+            if (key->down && key->scanCode == release->detail)
+                key->release(release->time);
+        }
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
@@ -47,16 +68,14 @@ protected:
         else
             return false;
         if (event->type() == QEvent::KeyRelease) {
-            if (!keyEvent->isAutoRepeat()) {
-                key->down = false;
-                key->released = true;
-                key->releasedAt = keyEvent->timestamp();
-            }
+            if (!keyEvent->isAutoRepeat())
+                key->release(keyEvent->timestamp());
             return false;
         }
         const bool repeat = keyEvent->isAutoRepeat() || key->down ||
                             (key->released && keyEvent->timestamp() == key->releasedAt);
         key->down = true;
+        key->scanCode = keyEvent->nativeScanCode();
         return repeat;
     }
 
@@ -65,6 +84,14 @@ private:
         bool down = false;
         bool released = false;
         quint64 releasedAt = 0;
+        quint32 scanCode = 0; // of the last press: the key on the keyboard
+
+        void release(quint64 at)
+        {
+            down = false;
+            released = true;
+            releasedAt = at;
+        }
     };
     Key returnKey_;
     Key enterKey_;
@@ -81,6 +108,7 @@ void installHeldKeyFilter()
         return;
     installed = new HeldKeyFilter(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(installed);
+    QCoreApplication::instance()->installNativeEventFilter(installed);
 }
 
 } // namespace kgh::app

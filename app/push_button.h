@@ -23,7 +23,8 @@ protected:
 // repeated press has already arrived by the time it handles the release before it, which it
 // often has not; the two share their time stamp, though. A press counts as a repeat when Qt
 // flags it, when it comes in the same millisecond as the key's last release, or while the key
-// is still down (servers that repeat presses alone). Installs itself once on the application.
+// is still down (servers that repeat presses alone). On X11 a release counts whatever window
+// got it, also one blocked by a message box. Installs itself once on the application.
 void installHeldKeyFilter();
 
 } // namespace kgh::app

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "int_conversion.h"
 #include "enumeration.h"
+#include "keep_alive.h"
 #include "run_context.h"
 
 namespace kgh {
@@ -31,6 +32,7 @@ private:
 void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &settings)
 {
     NestingGuard nesting(state);
+    KeepAlive keepAlive(ops);
 
     ops.clearList();
     const uint32_t startTime = ops.clockMs();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "counting_run.h"
+#include "keep_alive.h"
 #include "row_format.h"
 #include "wide_count.h"
 #include "window_ops.h"
@@ -24,9 +25,11 @@ public:
     WayCounts &counts() { return counts_; }
     const WideCount &total() const { return total_; }
 
-    // Accounts for one loop step against the step budget, if there is one.
+    // Accounts for one loop step against the step budget, if there is one, and keeps the
+    // window alive through long stretches without an event point.
     void step()
     {
+        KeepAlive::work();
         if (stepBudget_ != nullptr) {
             if (*stepBudget_ == 0)
                 throw StepBudgetExhausted();

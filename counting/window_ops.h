@@ -68,6 +68,11 @@ public:
     virtual void letEventsThrough() = 0;
     // A millisecond clock that wraps around after 2^32 ms.
     virtual uint32_t clockMs() = 0;
+    // Called during long computations between event points, at least every 100 ms of such work
+    // (through KeepAlive, keep_alive.h): the window answers the window manager and repaints.
+    // It handles no input and lets no pending event through, so no handler runs here and the
+    // run's state cannot change under it. Should not throw.
+    virtual void keepAlive() {}
     // Lists one way found as row n; every window does it as appendWayRow (row_format.h) does.
     virtual void NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts);
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "binary_stdio.h"
 #include "headless_window.h"
 #include "script.h"
 
@@ -69,6 +70,7 @@ Parsed parseOptions(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    kgh::headless::useBinaryStdio();
     const Parsed parsed = parseOptions(argc, argv);
     if (parsed.help) {
         std::fputs(kUsage.data(), stdout);
@@ -89,8 +91,9 @@ int main(int argc, char **argv)
         return 2;
     }
     static char buffer[1 << 16];
+    // std::cout writes through to stdout, so the lines are collected in this buffer.
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    kgh::headless::HeadlessWindow window(*options, stdout);
+    kgh::headless::HeadlessWindow window(*options, std::cout);
     window.run(script);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::cout.flush() && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,8 +1,7 @@
 #include "headless_window.h"
 
-#include <cstdlib>
-#include <memory>
-#include <stdexcept>
+#include <sstream>
+#include <utility>
 
 #include "errors.h"
 #include "info_text.h"
@@ -27,7 +26,7 @@ std::string escapeCarriageReturns(std::string_view text)
 
 } // namespace
 
-HeadlessWindow::HeadlessWindow(const Options &options, std::FILE *out)
+HeadlessWindow::HeadlessWindow(const Options &options, std::ostream &out)
     : options_(options), out_(out), fields_(startingFieldTexts()), lastHandled_(std::chrono::steady_clock::now())
 {
     FormCreate(state_, *this);
@@ -115,14 +114,14 @@ void HeadlessWindow::print(std::string_view kind, std::string_view text)
     line_ += ' ';
     line_ += text;
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 void HeadlessWindow::print(std::string_view kind)
 {
     line_.assign(kind);
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 void HeadlessWindow::printEffect(std::string_view kind, std::string_view text)
@@ -211,18 +210,10 @@ void HeadlessWindow::setListVisible(bool visible)
 
 std::string playCaptured(const std::vector<ScriptLine> &script, const Options &options)
 {
-    char *buffer = nullptr;
-    size_t size = 0;
-    std::FILE *out = open_memstream(&buffer, &size);
-    if (out == nullptr)
-        throw std::runtime_error("open_memstream failed");
-    {
-        HeadlessWindow window(options, out);
-        window.run(script);
-    }
-    std::fclose(out);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return std::string(buffer, size);
+    std::ostringstream out;
+    HeadlessWindow window(options, out);
+    window.run(script);
+    return std::move(out).str();
 }
 
 } // namespace kgh::headless

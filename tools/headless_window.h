@@ -3,7 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ struct Options {
 // Plays the window's part for a script and prints one line for each visible effect.
 class HeadlessWindow final : public WindowOps, public PanelOps {
 public:
-    HeadlessWindow(const Options &options, std::FILE *out);
+    HeadlessWindow(const Options &options, std::ostream &out);
 
     // Runs the script to its end or until the program ends; prints "end" last.
     void run(const std::vector<ScriptLine> &script);
@@ -61,7 +61,7 @@ private:
     bool programEnded() const;
 
     Options options_;
-    std::FILE *out_;
+    std::ostream &out_;
     WindowState state_;
     std::array<std::string, kFieldCount> fields_;
     std::string eaText_;

@@ -5,6 +5,8 @@
 
 #include "int128.h"
 
+#include "keep_alive.h"
+
 namespace kgh {
 namespace {
 
@@ -60,6 +62,7 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
         const auto step = static_cast<size_t>(v);
         for (size_t i = step; i <= rest; ++i)
             addElement<L>(z + i * L, z + (i - step) * L);
+        KeepAlive::work((rest + 1) * L);
     }
     for (size_t i = 0, j = static_cast<size_t>(rest); i < j; ++i, --j)
         std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
@@ -87,6 +90,7 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
             length -= step;
             for (size_t i = 0; i < length; ++i)
                 addElement<L>(z + i * L, z + (i + step) * L);
+            KeepAlive::work(length * L);
         }
     }
 }

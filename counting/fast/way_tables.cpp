@@ -2,6 +2,7 @@
 
 #include "congruence.h"
 #include "interpolation.h"
+#include "keep_alive.h"
 
 #include <algorithm>
 #include <limits>
@@ -153,6 +154,7 @@ bool WayTables::fill(int levels)
         for (size_t k = step; k < table.size(); ++k)
             if (!addTo(table[k], table[k - step]))
                 return false;
+        KeepAlive::work(2 * table.size() * (sizeof(Entry) / sizeof(uint64_t)));
         below = std::move(table);
     }
     kept[static_cast<size_t>(levels)].assign(below.begin(),

@@ -47,7 +47,11 @@ public:
     }
 
 private:
-    bool eventsDue() override { return every_ > 0 && ++points_ % every_ == 0; }
+    bool eventsDue() override
+    {
+        TForm1::eventsDue();
+        return every_ > 0 && ++points_ % every_ == 0;
+    }
 
     int every_;
     int points_ = 0;
@@ -271,11 +275,12 @@ private slots:
         // start; a figure is set after the events of its own point.
         QTest::addColumn<QStringList>("atEventPoints");
         // How often EA's text changes in the whole run: once per event point that has a new
-        // figure to show, and once at the end, however many progress points are passed.
+        // figure to show, once for the figure set right after a point's events (it is shown
+        // there), and once at the end, however many progress points are passed.
         QTest::addColumn<int>("changes");
         QTest::newRow("events at every progress point")
-            << 1 << QStringList{"", "", "1000000", "2000000", "3000000", "4000000"} << 5;
-        QTest::newRow("events at every second progress point") << 2 << QStringList{"", "1000000", "3000000"} << 3;
+            << 1 << QStringList{"", "", "1000000", "2000000", "3000000", "4000000"} << 6;
+        QTest::newRow("events at every second progress point") << 2 << QStringList{"", "1000000", "3000000"} << 5;
         QTest::newRow("events at no progress point") << 0 << QStringList{""} << 1;
     }
 

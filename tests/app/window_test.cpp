@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -26,6 +27,8 @@
 #include "form_fixture.h"
 #include "program_icon.h"
 #include "push_button.h"
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -79,6 +82,20 @@ private:
     qsizetype next_ = 0;
     quint64 base_;
 };
+
+// The release of Return as it reaches the program when a message box blocks the window that has
+// the keyboard: Qt drops the key event, the X server's event comes all the same. QTest's key
+// events carry no scan code, hence the key code 0.
+void releaseReturnBehindABox(QWindow *blocked)
+{
+    QTest::keyRelease(blocked, Qt::Key_Return);
+    xcb_key_release_event_t release{};
+    release.response_type = XCB_KEY_RELEASE;
+    release.detail = 0;
+    release.time = 1; // long before any press of the test
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &release, &result);
+}
 
 // A style whose dialog buttons carry icons, as some desktops' styles do.
 class ButtonIconStyle : public QProxyStyle {
@@ -383,6 +400,50 @@ private slots:
 
         QCOMPARE(opened.count(), 1);
         QCOMPARE(closedAt, closedBy);
+    }
+
+    // A quick tap on a focused button that opens a box is released before the box has the
+    // keyboard: Qt drops the release, which goes to the window the box blocks, but the X server
+    // still delivers it to the program. The next press, on the box or after it, is a new one.
+    void enterAfterABox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("closeKey"); // pressed on the box; after Esc, Enter on the button
+        QTest::newRow("Info, Enter") << "Button2" << "100" << int(Qt::Key_Return);
+        QTest::newRow("Info, Esc, Enter") << "Button2" << "100" << int(Qt::Key_Escape);
+        QTest::newRow("OK with amount abc, Enter") << "Button1" << "abc" << int(Qt::Key_Return);
+        QTest::newRow("OK with amount abc, Esc, Enter") << "Button1" << "abc" << int(Qt::Key_Escape);
+    }
+
+    void enterAfterABox()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, amount);
+        QFETCH(int, closeKey);
+        auto *focused = form->findChild<QPushButton *>(button);
+        form->EB->setText(amount);
+        focused->setFocus(Qt::TabFocusReason);
+        int boxes = 0;
+        bool closedByKey = false;
+        closer->onBox = [&](const SeenBox &) {
+            if (++boxes > 1)
+                return;
+            QWidget *box = QApplication::activeModalWidget();
+            releaseReturnBehindABox(form->windowHandle());
+            QTest::keyClick(box->windowHandle(), Qt::Key(closeKey));
+            closedByKey = !box->isVisible();
+        };
+
+        // The tap's press: it opens the box, and returns once the box has closed.
+        QTest::keyPress(form->windowHandle(), Qt::Key_Return);
+
+        QVERIFY(closedByKey);
+        if (closeKey == Qt::Key_Escape) {
+            QTRY_COMPARE(QApplication::focusWidget(), focused);
+            QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        }
+        QCOMPARE(boxes, closeKey == Qt::Key_Escape ? 2 : 1);
     }
 
     void checkBoxSwitchesPanelAndWidth()

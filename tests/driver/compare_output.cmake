@@ -1,4 +1,4 @@
-# Runs the driver on one script and fails unless it prints exactly the expected output.
+# Runs the driver (a command: the program, after its emulator in a cross-build) on one script and fails unless it prints exactly the expected output.
 execute_process(
     COMMAND ${DRIVER}
     INPUT_FILE ${SCRIPT}

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "script.h"
 #include "script_runner.h"
@@ -11,6 +18,30 @@ namespace {
 
 using kgh::testing::linesOf;
 using kgh::testing::runScript;
+
+#ifdef _WIN32
+constexpr const char *kNullDevice = "NUL";
+#else
+constexpr const char *kNullDevice = "/dev/null";
+#endif
+
+// The driver with these options reading a script from a file, all its output thrown away.
+std::string driverCommand(const std::string &options, const std::string &scriptFile)
+{
+    return "\"" DRIVER_PATH "\" " + options + " <\"" + scriptFile + "\" >" + kNullDevice + " 2>&1";
+}
+
+// The exit status of a command run by the shell (cmd.exe on Windows).
+int exitStatus(const std::string &command)
+{
+#ifdef _WIN32
+    // cmd.exe drops the first and the last quote of a command that starts with one.
+    return std::system(("\"" + command + "\"").c_str());
+#else
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
 
 TEST(DriverScript, RejectsLinesThatAreNotCommands)
 {
@@ -92,11 +123,12 @@ TEST(Driver, RejectsBadOptionsAndScripts)
     const std::string table[] = {"--clock sometimes", "--gate-ms -1", "--gate-ms", "--loud"};
     for (const auto &options : table) {
         SCOPED_TRACE(options);
-        const std::string command = std::string(DRIVER_PATH) + " " + options + " </dev/null >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 2 << 8);
+        EXPECT_EQ(exitStatus(driverCommand(options, kNullDevice)), 2);
     }
-    const std::string badScript = "printf 'ok\\nfly\\n' | " + std::string(DRIVER_PATH) + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(badScript.c_str()), 2 << 8);
+    const auto badScript = std::filesystem::temp_directory_path() / "kgh-driver-bad-script.txt";
+    std::ofstream(badScript) << "ok\nfly\n";
+    EXPECT_EQ(exitStatus(driverCommand("", badScript.string())), 2);
+    std::filesystem::remove(badScript);
 }
 
 } // namespace

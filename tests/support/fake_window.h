@@ -19,8 +19,12 @@ public:
     bool checked = false;
     // Whether event points let events through; when they do, each is recorded as "events".
     bool eventsDueAtEventPoints = false;
-    // The clock's readings, one taken each time it is read; it stands at 0 once they are used up.
+    // The clock's readings, one taken each time it is read; once they are used up it stands
+    // still, or moves on by clockStepMs at each reading.
     std::vector<uint32_t> clockReadings;
+    uint32_t clockStepMs = 0;
+    // The clock's time at each keepAlive call.
+    std::vector<uint32_t> keptAliveAt;
 
     std::vector<std::string> shown; // every visible effect, in order
     std::string ea;                 // the latest of each text
@@ -45,12 +49,14 @@ public:
     uint32_t clockMs() override
     {
         if (nextReading_ == clockReadings.size())
-            return 0;
-        return clockReadings[nextReading_++];
+            return clock_ += clockStepMs;
+        return clock_ = clockReadings[nextReading_++];
     }
+    void keepAlive() override { keptAliveAt.push_back(clock_); }
 
 private:
     size_t nextReading_ = 0;
+    uint32_t clock_ = 0;
 };
 
 } // namespace kgh::testing

@@ -1,0 +1,34 @@
+#include "keep_alive.h"
+
+namespace kgh {
+
+KeepAlive::KeepAlive(WindowOps &ops) : ops_(ops), outer_(current_)
+{
+    current_ = this;
+    // Every run starts a full count of steps, so that a short one never reads the clock.
+    countdown_ = kStepsPerCheck;
+}
+
+KeepAlive::~KeepAlive()
+{
+    current_ = outer_;
+}
+
+void KeepAlive::check()
+{
+    countdown_ = kStepsPerCheck;
+    KeepAlive *const alive = current_;
+    if (alive == nullptr)
+        return;
+    const uint32_t now = alive->ops_.clockMs();
+    if (!alive->sinceKnown_) {
+        // The interval starts at the first check: the constructor reads no clock.
+        alive->sinceKnown_ = true;
+        alive->since_ = now;
+    } else if (now - alive->since_ >= kIntervalMs) {
+        alive->ops_.keepAlive();
+        alive->since_ = now;
+    }
+}
+
+} // namespace kgh

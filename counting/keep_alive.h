@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "window_ops.h"
+
+namespace kgh {
+
+// Keeps the window alive while a run computes between its event points. Engine code that can
+// run long (loops over many ways, passes over long arrays, filling tables) reports its work
+// with KeepAlive::work(steps), where a step is roughly one cheap operation (an addition, a
+// loop step): the call costs a decrement, the clock is read only every kStepsPerCheck steps,
+// and WindowOps::keepAlive is called once kIntervalMs have passed since the last call (event
+// points do not reset this: a call right after one costs the window next to nothing). Outside
+// a run, work() does nothing.
+//
+// Each run installs one for its lifetime; a nested run's stands in for the outer one until it
+// ends. The current one is per thread, so that code deep in the counting needs no handle.
+class KeepAlive {
+public:
+    static constexpr uint32_t kIntervalMs = 50;
+    static constexpr int64_t kStepsPerCheck = int64_t{1} << 16;
+
+    explicit KeepAlive(WindowOps &ops);
+    ~KeepAlive();
+    KeepAlive(const KeepAlive &) = delete;
+    KeepAlive &operator=(const KeepAlive &) = delete;
+
+    static void work(uint64_t steps = 1)
+    {
+        countdown_ -= static_cast<int64_t>(steps);
+        if (countdown_ <= 0)
+            check();
+    }
+
+private:
+    static void check();
+
+    WindowOps &ops_;
+    KeepAlive *outer_;
+    bool sinceKnown_ = false;
+    uint32_t since_ = 0;
+
+    static inline thread_local int64_t countdown_ = kStepsPerCheck;
+    static inline thread_local KeepAlive *current_ = nullptr;
+};
+
+} // namespace kgh
