@@ -88,6 +88,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         return first;
     if (slot == counts->levels() + 1)
         return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
+    first = counts->firstChildPassingCaps(slot, remainder, first, q);
     // Values changed by a nested run may have left the bound too large for the children's
     // remainders to keep the values' sign; then they are visited.
     const Children children{*counts, slot, state_.value(slot), remainder, counts->sign()};

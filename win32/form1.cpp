@@ -91,9 +91,10 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
                               scale_(kgh::kFormHeight), nullptr, nullptr, instance, nullptr);
     if (window_ == nullptr)
         throw kgh::ProgramError("The window could not be created");
+    createControls();
+    scrolling_ = kgh::win32::AutoScroll(window_);
     // From here on the window's messages reach this form; until now the default handling did.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    createControls();
 
     // The first control in the tab order has the focus when the window is first activated,
     // its text selected as when it is reached from the keyboard.
@@ -284,6 +285,16 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
         break;
+    case WM_SIZE:
+        scrolling_.update();
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam == 0) {
+            scrolling_.scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         if (handlersInProgress_ > 0) {
             // The window stays and keeps answering at the runs' event points.
@@ -435,7 +446,8 @@ void TForm1::setLabel4Text(std::string_view text)
     }
     // Resized before it takes the text, and without copying its old pixels to its new place,
     // which would leave the end of the old text in front of the new.
-    SetWindowPos(Label4, nullptr, scale_(kgh::kLabel4Right) - width, scale_(kgh::kControls[3].top), width,
+    SetWindowPos(Label4, nullptr, scale_(kgh::kLabel4Right) - width + scrolling_.dx(),
+                 scale_(kgh::kControls[kgh::controlIndex("Label4")].top) + scrolling_.dy(), width,
                  scale_(kgh::kLineHeight), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     SetWindowTextW(Label4, shown.c_str());
 }
@@ -472,6 +484,15 @@ uint32_t TForm1::clockMs()
     return timeGetTime();
 }
 
+void TForm1::keepAlive()
+{
+    // Windows marks a window as not responding when its thread has not looked at its messages
+    // for a few seconds. Looking without taking one keeps it answered and lets no input through:
+    // no handler runs, so nothing changes under the run.
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 void TForm1::setFormWidth(int outerWidth)
 {
     const int width = scale_(outerWidth);
@@ -494,4 +515,5 @@ void TForm1::setFormWidth(int outerWidth)
 void TForm1::setListVisible(bool visible)
 {
     ShowWindow(ListBox1, visible ? SW_SHOWNA : SW_HIDE);
+    scrolling_.update();
 }

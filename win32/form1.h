@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "auto_scroll.h"
 #include "counting_run.h"
 #include "dpi_scale.h"
 #include "layout.h"
@@ -75,6 +76,7 @@ private:
     bool eventsDue() override;
     void letEventsThrough() override;
     uint32_t clockMs() override;
+    void keepAlive() override;
 
     // kgh::PanelOps
     void setFormWidth(int outerWidth) override;
@@ -94,6 +96,7 @@ private:
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
+    kgh::win32::AutoScroll scrolling_{nullptr};
     kgh::win32::DpiScale scale_;
     std::array<HWND, kgh::kControls.size()> controls_{}; // in the layout's order
     std::array<HWND, kgh::kFieldCount> fields_{};        // in kgh::Edit order

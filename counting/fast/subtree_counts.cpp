@@ -35,6 +35,9 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
     return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
 }
 
+// Up to this size a cap's table costs less than a block of series coefficients.
+constexpr int64_t kSmallCap = int64_t{1} << 16;
+
 } // namespace
 
 std::unique_ptr<SubtreeCounts> SubtreeCounts::build(const std::array<int32_t, kSlotCount> &values, int32_t amount,
@@ -93,12 +96,19 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     levels_ = zeroSlot - 1;
     std::array<bool, kSlotCount> caps{};
     std::vector<int64_t> walking{counted_[0]};
+    endedFrom_.fill(std::numeric_limits<int64_t>::max());
     for (size_t i = 1; i < static_cast<size_t>(levels_); ++i) {
         caps[i] = int64_t{values_[i]} * sign_ < 0;
-        if (!caps[i])
-            walking.push_back(counted_[i]);
-        else if (counted_[i] <= amountSize_)
+        endedFrom_[i + 1] = endedFrom_[i];
+        if (counted_[i] > amountSize_)
+            continue;
+        if (caps[i]) {
             capSlot_ = static_cast<int>(i) + 1;
+            endedFrom_[i + 1] = std::min(endedFrom_[i], counted_[i]);
+        } else {
+            walking.push_back(counted_[i]);
+            endedFrom_[i + 1] = std::numeric_limits<int64_t>::max();
+        }
     }
     if (capSlot_ == 0) {
         // Every cap is larger than the amount and passes every remainder: the same as a value
@@ -108,12 +118,23 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     }
     const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
     belowCap_ = build(values_, static_cast<int32_t>((capSize - 1) * sign_), seriesOnly_);
-    if (capSize > CappedLevels::kMaxTableSize) {
+    // The ways entering the cap's level: a table over the remainders under its size where
+    // that is small (one addition per remainder and level), or where a cap below ends some of
+    // them, up to a size that fits into memory. Otherwise they are those of the values below,
+    // cut off at the size, which a block of series coefficients just below it tells, for any
+    // size (seriesOnly takes it wherever it answers). Where neither fits, the levels from the
+    // cap up are visited.
+    bool capsBelow = false;
+    for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i)
+        capsBelow = capsBelow || (caps[i] && counted_[i] < capSize);
+    const CappedLevels::Shape shape{counted_, caps, capSlot_, levels_, amountSize_,
+                                    static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
+    if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
+        capped_ = CappedLevels::fromSeries(shape);
+    else if (capSize <= CappedLevels::kMaxTableSize)
+        capped_ = CappedLevels::fromTable(shape);
+    if (!capped_)
         levels_ = capSlot_ - 1;
-        return;
-    }
-    const auto limbs = static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1);
-    capped_ = std::make_unique<CappedLevels>(counted_, caps, capSlot_, amountSize_, limbs);
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
@@ -200,6 +221,18 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
         }
     }
     return sparse_.get();
+}
+
+int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const
+{
+    if (!mixedSigns_ || slot < 2 || slot > levels_ || int64_t{values_[static_cast<size_t>(slot - 1)]} * sign_ <= 0)
+        return first;
+    const int64_t value = counted_[static_cast<size_t>(slot - 1)];
+    const int64_t ended = endedFrom_[static_cast<size_t>(slot - 1)];
+    const int64_t counted = int64_t{remainder} * sign_;
+    if (counted - first * value < ended)
+        return first;
+    return std::min<int64_t>((counted - ended) / value + 1, int64_t{q} + 1);
 }
 
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)

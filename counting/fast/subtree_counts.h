@@ -65,6 +65,11 @@ public:
     // cheaply than by counting them (known says whether it could).
     bool anyWay(int slot, int32_t remainder, bool &known);
 
+    // The first of the children first..q of slot's node that can find a way: where only caps
+    // (and values that never move the remainder) lie below slot down to a cap, remainders
+    // of its size or more find none.
+    int64_t firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const;
+
     // A remainder at or below which slot's level finds no way; the lowest int64 where that
     // cannot be told.
     int64_t noWaysAtOrBelow(int slot) const
@@ -123,6 +128,9 @@ private:
     // The highest cap not above the amount (0 when there is none), the levels below it and
     // those from it up.
     int capSlot_ = 0;
+    // By slot: the least remainder whose ways all end at a cap on the way down (the largest
+    // int64 where none does).
+    std::array<int64_t, kSlotCount + 1> endedFrom_{};
     std::unique_ptr<SubtreeCounts> belowCap_;
     std::unique_ptr<CappedLevels> capped_;
 };

@@ -2,19 +2,26 @@
 // item, fields separated by tabs, texts in UTF-8 with carriage returns and line feeds written
 // as \r and \n:
 //
-//   kgh-inspect window      window  LEFT TOP WIDTH HEIGHT  CLIENT-LEFT CLIENT-TOP  ENABLED
+//   kgh-inspect window      window  LEFT TOP WIDTH HEIGHT  CLIENT-LEFT CLIENT-TOP  ENABLED  SCROLL-BARS
+//                           (SCROLL-BARS: H and V for those shown, or nothing)
 //                           then per control, in creation order:
-//                           control INDEX CLASS LEFT TOP WIDTH HEIGHT VISIBLE CHECK ROWS TEXT
-//                           (LEFT and TOP in the client area; ROWS -1 but for a list box)
+//                           control INDEX CLASS LEFT TOP WIDTH HEIGHT VISIBLE CHECK ROWS SELECTION TEXT
+//                           (LEFT and TOP in the client area; CHECK -1 but for a button, ROWS -1
+//                           but for a list box, SELECTION START-END in a field, - elsewhere)
 //                           and last: focus INDEX (-1: none of the controls)
 //   kgh-inspect rows FIRST COUNT
 //                           row NUMBER TEXT, for the list box's rows from FIRST (0-based)
 //   kgh-inspect boxes       per other visible window of the program:
 //                           box CAPTION ENABLED, then its children as item CLASS ICON TEXT
 //
+//   kgh-inspect serve       reads such commands ("window", "rows FIRST COUNT", "boxes") one a line
+//                           and answers each with its lines and a line "end", or "none" when
+//                           the window is not there: one process for a whole check.
+//
 // Exit status 3 when the window is not there (yet).
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -81,6 +88,12 @@ std::vector<HWND> childrenOf(HWND parent)
     return children;
 }
 
+std::string scrollBars(HWND window)
+{
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    return std::string((style & WS_HSCROLL) != 0 ? "H" : "") + ((style & WS_VSCROLL) != 0 ? "V" : "");
+}
+
 int showWindow(HWND form)
 {
     RECT outer{};
@@ -89,7 +102,8 @@ int showWindow(HWND form)
     ClientToScreen(form, &client);
     print("window\t" + std::to_string(outer.left) + "\t" + std::to_string(outer.top) + "\t" +
           std::to_string(outer.right - outer.left) + "\t" + std::to_string(outer.bottom - outer.top) + "\t" +
-          std::to_string(client.x) + "\t" + std::to_string(client.y) + "\t" + (IsWindowEnabled(form) ? "1" : "0"));
+          std::to_string(client.x) + "\t" + std::to_string(client.y) + "\t" + (IsWindowEnabled(form) ? "1" : "0") +
+          "\t" + scrollBars(form));
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
@@ -103,16 +117,21 @@ int showWindow(HWND form)
         const std::wstring kind = classOf(child);
         long check = -1;
         long rows = -1;
+        std::string selection = "-";
         if (_wcsicmp(kind.c_str(), L"Button") == 0)
             check = static_cast<long>(SendMessageW(child, BM_GETCHECK, 0, 0));
         if (_wcsicmp(kind.c_str(), L"ListBox") == 0)
             rows = static_cast<long>(SendMessageW(child, LB_GETCOUNT, 0, 0));
+        if (_wcsicmp(kind.c_str(), L"Edit") == 0) {
+            const auto range = static_cast<DWORD>(SendMessageW(child, EM_GETSEL, 0, 0));
+            selection = std::to_string(LOWORD(range)) + "-" + std::to_string(HIWORD(range));
+        }
         if (child == thread.hwndFocus)
             focus = static_cast<int>(i);
         print("control\t" + std::to_string(i) + "\t" + utf8(kind) + "\t" + std::to_string(rect.left) + "\t" +
               std::to_string(rect.top) + "\t" + std::to_string(rect.right - rect.left) + "\t" +
               std::to_string(rect.bottom - rect.top) + "\t" + (IsWindowVisible(child) ? "1" : "0") + "\t" +
-              std::to_string(check) + "\t" + std::to_string(rows) + "\t" + utf8(textOf(child)));
+              std::to_string(check) + "\t" + std::to_string(rows) + "\t" + selection + "\t" + utf8(textOf(child)));
     }
     print("focus\t" + std::to_string(focus));
     return 0;
@@ -156,8 +175,10 @@ int showBoxes(HWND form)
     for (HWND box : search.found) {
         print("box\t" + utf8(textOf(box)) + "\t" + (IsWindowEnabled(box) ? "1" : "0"));
         for (HWND child : childrenOf(box)) {
+            // A message box keeps its icon control without an icon when it shows none.
             const bool icon = (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-                              _wcsicmp(classOf(child).c_str(), L"Static") == 0;
+                              _wcsicmp(classOf(child).c_str(), L"Static") == 0 &&
+                              SendMessageW(child, STM_GETICON, 0, 0) != 0;
             if (!IsWindowVisible(child))
                 continue;
             print("item\t" + utf8(classOf(child)) + "\t" + (icon ? "1" : "0") + "\t" + utf8(textOf(child)));
@@ -166,19 +187,48 @@ int showBoxes(HWND form)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int answer(const std::vector<std::string> &words)
 {
     HWND form = FindWindowW(L"TForm1", L"Kleingeldhof");
     if (form == nullptr || !IsWindowVisible(form))
         return 3;
-    const std::string what = argc > 1 ? argv[1] : "window";
+    const std::string what = words.empty() ? "window" : words[0];
     if (what == "window")
         return showWindow(form);
-    if (what == "rows" && argc > 3)
-        return showRows(form, std::atol(argv[2]), std::atol(argv[3]));
+    if (what == "rows" && words.size() > 2)
+        return showRows(form, std::atol(words[1].c_str()), std::atol(words[2].c_str()));
     if (what == "boxes")
         return showBoxes(form);
     return 2;
+}
+
+int serve()
+{
+    char line[256];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char *c = line; *c != '\0'; ++c) {
+            if (*c == ' ' || *c == '\n' || *c == '\r') {
+                if (!word.empty())
+                    words.push_back(word);
+                word.clear();
+            } else {
+                word += *c;
+            }
+        }
+        if (!word.empty())
+            words.push_back(word);
+        print(answer(words) == 3 ? "none" : "end");
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "serve")
+        return serve();
+    return answer(std::vector<std::string>(argv + 1, argv + argc));
 }
