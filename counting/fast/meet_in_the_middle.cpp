@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "coefficient_block.h"
+#include "keep_alive.h"
 
 namespace kgh {
 namespace {
@@ -17,8 +18,10 @@ uint64_t tuplesFrom(std::span<const int64_t> values, size_t next, int64_t rest, 
     // The last value's counts are counted at once: rest / v + 1 of them.
     if (next + 1 == values.size())
         return counted + static_cast<uint64_t>(rest / values[next]) + 1;
-    for (int64_t left = rest; left >= 0 && counted <= cap; left -= values[next])
+    for (int64_t left = rest; left >= 0 && counted <= cap; left -= values[next]) {
+        KeepAlive::work();
         counted = tuplesFrom(values, next + 1, left, counted, cap);
+    }
     return counted;
 }
 
@@ -100,6 +103,7 @@ bool MeetInTheMiddle::buildLower(int m, size_t budgetEntries)
             if (ways > std::numeric_limits<uint32_t>::max() || ++entries > budgetEntries)
                 return false;
             sums.push_back(Sum{static_cast<uint32_t>(next), static_cast<uint32_t>(ways)});
+            KeepAlive::work();
         }
         sums.shrink_to_fit();
         lower_.push_back(std::move(sums));
@@ -137,8 +141,10 @@ bool MeetInTheMiddle::walkUpper(int slot, int64_t remainder, Found &&found) cons
 {
     const auto m = lower_.size();
     const auto walk = [&](auto &self, size_t level, int64_t rest) -> bool {
-        if (level == m)
+        if (level == m) {
+            KeepAlive::work(8);
             return found(lowerWays(m - 1, rest));
+        }
         for (int64_t left = rest; left >= 0; left -= values_[level - 1])
             if (!self(self, level - 1, left))
                 return false;
