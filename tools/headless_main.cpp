@@ -83,7 +83,9 @@ int main(int argc, char **argv)
         if (parsed.answer == Answer::Help) {
             std::fputs(kUsage.data(), stdout);
             std::fputs(kHelp.data(), stdout);
-            std::fputs(("\n" + kgh::bugReportLine()).c_str(), stdout);
+            // Two calls: GCC 12 warns wrongly (-Wrestrict) about "\n" + a string at -O3.
+            std::fputs("\n", stdout);
+            std::fputs(kgh::bugReportLine().c_str(), stdout);
         } else {
             std::fputs(kgh::versionText().c_str(), stdout);
         }
