@@ -9,6 +9,7 @@
 
 #include "binary_stdio.h"
 #include "headless_window.h"
+#include "program_info.h"
 #include "script.h"
 
 namespace {
@@ -27,13 +28,17 @@ constexpr std::string_view kHelp =
     "  --quiet             print only errors and each top-level run's result\n"
     "  --plain             count with the reference enumerator that visits every way\n"
     "  -h, --help          print this help and exit\n"
+    "  -v, --version       print the version and licence and exit\n"
     "\n"
     "Script commands, one a line: E1 TEXT ... E12 TEXT, EB TEXT, ok, esc, check, info, close,\n"
     "dump, and @N COMMAND to run a command at the N-th event point.\n";
 
+// What the command line asks for besides a run.
+enum class Answer { Run, Help, Version };
+
 struct Parsed {
     std::optional<kgh::headless::Options> options; // nothing: the arguments are wrong
-    bool help = false;
+    Answer answer = Answer::Run;
 };
 
 Parsed parseOptions(int argc, char **argv)
@@ -43,7 +48,9 @@ Parsed parseOptions(int argc, char **argv)
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
-            return {options, true};
+            return {options, Answer::Help};
+        } else if (arg == "--version" || arg == "-v") {
+            return {options, Answer::Version};
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--clock" && hasValue) {
@@ -63,7 +70,7 @@ Parsed parseOptions(int argc, char **argv)
             return {};
         }
     }
-    return {options, false};
+    return {options, Answer::Run};
 }
 
 } // namespace
@@ -72,9 +79,14 @@ int main(int argc, char **argv)
 {
     kgh::headless::useBinaryStdio();
     const Parsed parsed = parseOptions(argc, argv);
-    if (parsed.help) {
-        std::fputs(kUsage.data(), stdout);
-        std::fputs(kHelp.data(), stdout);
+    if (parsed.options && parsed.answer != Answer::Run) {
+        if (parsed.answer == Answer::Help) {
+            std::fputs(kUsage.data(), stdout);
+            std::fputs(kHelp.data(), stdout);
+            std::fputs(("\n" + kgh::bugReportLine()).c_str(), stdout);
+        } else {
+            std::fputs(kgh::versionText().c_str(), stdout);
+        }
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!parsed.options) {

@@ -1,32 +1,41 @@
 #include "capped_levels.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "coefficient_block.h"
 #include "int128.h"
+#include "keep_alive.h"
 
 namespace kgh {
 namespace {
 
 constexpr size_t kMaxLimbs = 6;
 
-// to += from, wrapping around at 2^(64 * L).
 template <size_t L>
-void addTo(uint64_t *to, const uint64_t *from)
+void add(uint64_t *to, const uint64_t *from)
 {
     unsigned char carry = 0;
     for (size_t k = 0; k < L; ++k)
         carry = addWithCarry(carry, to[k], from[k], to[k]);
 }
 
-// sum of a[j] * b[r - j] over j in [first, last], each of L limbs, wrapping around at
-// 2^(64 * L); b is indexed from its own bottom.
 template <size_t L>
-void convolve(const uint64_t *a, const uint64_t *b, int64_t first, int64_t last, int64_t bOffset, uint64_t *sum)
+void subtract(uint64_t *from, const uint64_t *what)
+{
+    unsigned char borrow = 0;
+    for (size_t k = 0; k < L; ++k)
+        borrow = subWithBorrow(borrow, from[k], what[k], from[k]);
+}
+
+// The sum of a[j] * b[bOffset - j] over j = 0..count - 1 into sum, each of L limbs, wrapping
+// around at 2^(64 * L) (which keeps coefficients below zero exact as well).
+template <size_t L>
+void convolve(const uint64_t *a, const uint64_t *b, int64_t count, int64_t bOffset, uint64_t *sum)
 {
     uint64_t acc[L] = {};
-    for (int64_t j = first; j <= last; ++j) {
+    for (int64_t j = 0; j < count; ++j) {
         const uint64_t *x = a + static_cast<size_t>(j) * L;
         const uint64_t *y = b + static_cast<size_t>(bOffset - j) * L;
         for (size_t i = 0; i < L; ++i) {
@@ -43,123 +52,281 @@ void convolve(const uint64_t *a, const uint64_t *b, int64_t first, int64_t last,
     std::copy(acc, acc + L, sum);
 }
 
-template <size_t... Ls>
-void dispatchConvolve(size_t limbs, std::index_sequence<Ls...>, const uint64_t *a, const uint64_t *b, int64_t first,
-                      int64_t last, int64_t bOffset, uint64_t *sum)
+// Runs one of the functions above with its limb count fixed at compile time.
+template <template <size_t> class Op, size_t... Ls, class... Args>
+void withLimbs(size_t limbs, std::index_sequence<Ls...>, Args &&...args)
 {
-    ((limbs == Ls + 1 ? convolve<Ls + 1>(a, b, first, last, bOffset, sum) : void()), ...);
+    ((limbs == Ls + 1 ? Op<Ls + 1>::run(args...) : void()), ...);
 }
 
-template <size_t... Ls>
-void dispatchAdd(size_t limbs, std::index_sequence<Ls...>, uint64_t *to, const uint64_t *from)
+template <size_t L>
+struct Add {
+    static void run(uint64_t *to, const uint64_t *from) { add<L>(to, from); }
+};
+template <size_t L>
+struct Subtract {
+    static void run(uint64_t *from, const uint64_t *what) { subtract<L>(from, what); }
+};
+template <size_t L>
+struct Convolve {
+    static void run(const uint64_t *a, const uint64_t *b, int64_t count, int64_t bOffset, uint64_t *sum)
+    {
+        // Sums of runs wrap around together: add this one's into the total.
+        uint64_t part[L] = {};
+        convolve<L>(a, b, count, bOffset, part);
+        add<L>(sum, part);
+    }
+};
+
+template <template <size_t> class Op, class... Args>
+void forLimbs(size_t limbs, Args &&...args)
 {
-    ((limbs == Ls + 1 ? addTo<Ls + 1>(to, from) : void()), ...);
+    withLimbs<Op>(limbs, std::make_index_sequence<kMaxLimbs>(), std::forward<Args>(args)...);
+}
+
+// Multiplies the series held in data (coefficients from index 0 of the vector on) by
+// (1 - x^v) for each value, in place; coefficients before the vector's start count as 0.
+void timesBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> &values, size_t limbs)
+{
+    const size_t count = data.size() / limbs;
+    for (const int64_t v : values) {
+        const auto step = static_cast<size_t>(v);
+        for (size_t i = count; i-- > step;)
+            forLimbs<Subtract>(limbs, &data[i * limbs], &data[(i - step) * limbs]);
+        KeepAlive::work(count * limbs);
+    }
 }
 
 } // namespace
 
-CappedLevels::CappedLevels(const std::array<int64_t, kSlotCount> &sizes, const std::array<bool, kSlotCount> &caps,
-                           int capSlot, int64_t amount, size_t limbs)
-    : sizes_(sizes), caps_(caps), capSlot_(capSlot), capSize_(sizes[static_cast<size_t>(capSlot - 1)]),
-      amount_(amount), limbs_(std::min(limbs, kMaxLimbs))
+std::vector<int64_t> CappedLevels::valuesBelow() const
 {
-}
-
-void CappedLevels::fillTable()
-{
-    // The levels below the cap, one after the other over the remainders under its size: slot
-    // 1 takes the multiples of its value, a value of the amount's sign adds the ways of r - v
-    // to those of r (counting r upward), a cap ends every remainder from its size up.
-    std::vector<uint64_t> table(static_cast<size_t>(capSize_) * limbs_, 0);
-    for (int64_t r = 0; r < capSize_; r += sizes_[0])
-        table[static_cast<size_t>(r) * limbs_] = 1;
-    for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i) {
-        const int64_t size = sizes_[i];
-        if (size >= capSize_)
-            continue;
-        if (caps_[i]) {
-            std::fill(table.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(size) * limbs_), table.end(), 0);
-            continue;
-        }
-        for (auto r = static_cast<size_t>(size); r < static_cast<size_t>(capSize_); ++r)
-            dispatchAdd(limbs_, std::make_index_sequence<kMaxLimbs>(), &table[r * limbs_],
-                        &table[(r - static_cast<size_t>(size)) * limbs_]);
-    }
-    table_ = std::move(table);
+    // Values of capSize_ or more take no part in paying less than capSize_.
+    std::vector<int64_t> values;
+    for (size_t i = 0; i + 1 < static_cast<size_t>(shape_.capSlot); ++i)
+        if (!shape_.caps[i] && shape_.sizes[i] < capSize_)
+            values.push_back(shape_.sizes[i]);
+    return values;
 }
 
 std::vector<int64_t> CappedLevels::valuesUpTo(int slot) const
 {
-    std::vector<int64_t> values;
-    for (auto i = static_cast<size_t>(capSlot_); i < static_cast<size_t>(slot); ++i)
-        if (!caps_[i] && sizes_[i] <= amount_)
-            values.push_back(sizes_[i]);
+    std::vector<int64_t> values = below_;
+    for (auto i = static_cast<size_t>(shape_.capSlot); i < static_cast<size_t>(slot); ++i)
+        if (!shape_.caps[i] && shape_.sizes[i] <= shape_.amount)
+            values.push_back(shape_.sizes[i]);
     return values;
+}
+
+std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
+{
+    std::unique_ptr<CappedLevels> levels(new CappedLevels(shape));
+    CappedLevels &c = *levels;
+    const size_t limbs = shape.limbs;
+    c.capSize_ = shape.sizes[static_cast<size_t>(shape.capSlot - 1)];
+    const auto size = static_cast<size_t>(c.capSize_);
+    // The levels below the cap, one after the other over the remainders under its size: slot
+    // 1 takes the multiples of its value, a value of the amount's sign adds the ways of r - v
+    // to those of r (counting r upward), a cap ends every remainder from its size up.
+    std::vector<uint64_t> table(size * limbs, 0);
+    for (size_t r = 0; r < size; r += static_cast<size_t>(shape.sizes[0]))
+        table[r * limbs] = 1;
+    for (size_t i = 1; i + 1 < static_cast<size_t>(shape.capSlot); ++i) {
+        const auto value = static_cast<size_t>(std::min(shape.sizes[i], c.capSize_));
+        if (shape.caps[i]) {
+            std::fill(table.begin() + static_cast<ptrdiff_t>(value * limbs), table.end(), 0);
+            continue;
+        }
+        for (size_t r = value; r < size; ++r)
+            forLimbs<Add>(limbs, &table[r * limbs], &table[(r - value) * limbs]);
+        KeepAlive::work(size * limbs);
+    }
+    // Times B: where no cap below ends remainders, what is left are the few coefficients at
+    // the start and just above the cap's size; elsewhere Q stays the table itself (B = 1).
+    c.below_ = c.valuesBelow();
+    const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
+    std::vector<uint64_t> product(table);
+    product.resize((size + static_cast<size_t>(degree)) * limbs, 0);
+    timesBinomials(product, c.below_, limbs);
+    std::vector<Run> runs;
+    int64_t kept = 0;
+    // A gap shorter than this is kept inside a run: each run costs a block of its own.
+    const int64_t joined = 4096 + degree;
+    for (size_t i = 0, n = product.size() / limbs; i < n; ++i) {
+        if (std::all_of(&product[i * limbs], &product[(i + 1) * limbs], [](uint64_t limb) { return limb == 0; }))
+            continue;
+        const auto index = static_cast<int64_t>(i);
+        if (runs.empty() || index - (runs.back().offset + runs.back().length(limbs)) > joined)
+            runs.push_back(Run{index, {}});
+        Run &run = runs.back();
+        run.coefficients.resize(static_cast<size_t>(index - run.offset + 1) * limbs, 0);
+        std::copy_n(&product[i * limbs], limbs, &run.coefficients[static_cast<size_t>(index - run.offset) * limbs]);
+    }
+    for (const Run &run : runs)
+        kept += run.length(limbs);
+    if (runs.size() <= 4 && kept <= c.capSize_ / 4) {
+        c.runs_ = std::move(runs);
+    } else {
+        c.below_.clear();
+        c.runs_ = {Run{0, std::move(table)}};
+    }
+    return levels;
+}
+
+std::unique_ptr<CappedLevels> CappedLevels::fromSeries(const Shape &shape)
+{
+    std::unique_ptr<CappedLevels> levels(new CappedLevels(shape));
+    CappedLevels &c = *levels;
+    const size_t limbs = shape.limbs;
+    c.capSize_ = shape.sizes[static_cast<size_t>(shape.capSlot - 1)];
+    c.below_ = c.valuesBelow();
+    const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
+    // B * (1/B cut off at s) is 1 below s, and from s on B times the coefficients of 1/B
+    // under s (which the cut leaves) with zeros above them: that needs those of indexes
+    // s - deg B .. s - 1.
+    const int64_t bottom = std::max<int64_t>(0, c.capSize_ - degree);
+    if (CoefficientBlock::footprintBytes(c.below_, c.capSize_ - 1, static_cast<size_t>(c.capSize_ - bottom)) >
+        kBlockBudgetBytes)
+        return nullptr;
+    std::vector<uint64_t> tail = c.coefficients(c.below_, bottom, c.capSize_ - 1);
+    tail.resize(static_cast<size_t>(c.capSize_ - bottom + degree) * limbs, 0);
+    timesBinomials(tail, c.below_, limbs);
+    // Those at s and above (the cut takes from 1/B what lies beyond it).
+    const auto upperStart = tail.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(c.capSize_ - bottom) * limbs);
+    std::vector<uint64_t> upper(upperStart, tail.end());
+    std::vector<uint64_t> one(limbs, 0);
+    one[0] = 1;
+    c.runs_.push_back(Run{0, std::move(one)});
+    if (degree > 0)
+        c.runs_.push_back(Run{c.capSize_, std::move(upper)});
+    return levels;
 }
 
 bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out)
 {
-    if (table_.empty())
-        fillTable();
-    std::vector<uint64_t> sum(limbs_, 0);
-    const std::vector<int64_t> values = valuesUpTo(slot);
-    if (values.empty()) {
-        // Nothing walks above the cap up to this level: the remainder reaches it unchanged.
-        if (remainder < capSize_)
-            std::copy_n(&table_[static_cast<size_t>(remainder) * limbs_], limbs_, sum.begin());
-    } else {
-        const int64_t first = std::max<int64_t>(0, remainder - capSize_ + 1);
-        const Block *block = blockFor(slot, first, remainder);
-        if (block == nullptr)
-            return false;
-        // P(j) for j from remainder - (the highest index held) to the least of the cap and
-        // the remainder, against coefficients of remainder - j.
-        const int64_t lowJ = remainder - (block->bottom + block->count - 1);
-        dispatchConvolve(limbs_, std::make_index_sequence<kMaxLimbs>(), table_.data(), block->coefficients.data(),
-                         std::max<int64_t>(0, lowJ), std::min(capSize_ - 1, remainder), remainder - block->bottom,
-                         sum.data());
+    const size_t limbs = shape_.limbs;
+    std::vector<uint64_t> sum(limbs, 0);
+    // The cap passes no remainder of its size or more.
+    if (slot > shape_.capSlot || remainder < capSize_) {
+        const bool none = valuesUpTo(slot).empty();
+        for (size_t k = 0; k < runs_.size(); ++k) {
+            const Run &run = runs_[k];
+            const int64_t high = remainder - run.offset; // the coefficient that meets the run's first
+            if (high < 0)
+                continue;
+            const int64_t count = std::min(run.length(limbs), high + 1);
+            if (none) {
+                // 1 / B is 1: the run's coefficient of the remainder itself.
+                if (high < run.length(limbs))
+                    forLimbs<Add>(limbs, sum.data(), &run.coefficients[static_cast<size_t>(high) * limbs]);
+                continue;
+            }
+            const Block *block = blockFor(slot, k, high - count + 1, high);
+            if (block == nullptr)
+                return false;
+            forLimbs<Convolve>(limbs, run.coefficients.data(), block->coefficients.data(), count, high - block->bottom,
+                               sum.data());
+            KeepAlive::work(static_cast<uint64_t>(count) * limbs * limbs);
+        }
     }
     out = countFromLimbs(sum);
     return true;
 }
 
-const CappedLevels::Block *CappedLevels::blockFor(int slot, int64_t low, int64_t high)
+std::vector<uint64_t> CappedLevels::coefficients(const std::vector<int64_t> &values, int64_t bottom,
+                                                 int64_t top) const
+{
+    const size_t limbs = shape_.limbs;
+    const int64_t count = top - bottom + 1;
+    std::vector<uint64_t> data(static_cast<size_t>(count) * limbs, 0);
+    const CoefficientBlock series = CoefficientBlock::compute(values, top, static_cast<size_t>(count));
+    std::vector<uint64_t> one(series.limbs());
+    for (int64_t m = bottom; m <= top; ++m) {
+        std::fill(one.begin(), one.end(), 0);
+        series.addTo(one, m, false);
+        std::copy_n(one.begin(), std::min(limbs, one.size()), &data[static_cast<size_t>(m - bottom) * limbs]);
+    }
+    return data;
+}
+
+const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t low, int64_t high)
 {
     for (Block &block : blocks_) {
-        if (block.level == slot && block.bottom <= low && block.bottom + block.count - 1 >= high) {
+        if (block.level == slot && block.run == run && block.bottom <= low && block.bottom + block.count - 1 >= high) {
             block.lastUse = ++uses_;
             return &block;
         }
     }
-    // Room below for the next remainders asked for, which step down from this one.
-    const int64_t bottom = std::max<int64_t>(0, low - capSize_ / 4 - 1024);
-    const int64_t count = high - bottom + 1;
-    const size_t bytes = static_cast<size_t>(count) * limbs_ * sizeof(uint64_t);
-    if (bytes > kBlockBudgetBytes)
-        return nullptr;
+    // A level's coefficients are those of a higher level times (1 - x^v) for each value in
+    // between, from the higher block's bottom plus their sum on: one pass per value, much
+    // less than a block of its own. So a new block is made for the highest level, reaching
+    // far enough down for every level under it, and the others are taken from it.
+    const std::vector<int64_t> own = valuesUpTo(slot);
+    const auto spanTo = [&own, this](int level) {
+        const std::vector<int64_t> values = valuesUpTo(level);
+        return std::accumulate(values.begin() + static_cast<ptrdiff_t>(own.size()), values.end(), int64_t{0});
+    };
+    const Block *source = nullptr;
+    for (const Block &block : blocks_) {
+        if (block.run != run || block.level <= slot || (source != nullptr && block.level > source->level))
+            continue;
+        const int64_t bottom = block.bottom == 0 ? 0 : block.bottom + spanTo(block.level);
+        if (bottom <= low && block.bottom + block.count - 1 >= high)
+            source = &block;
+    }
+    Block derived{};
+    if (source == nullptr) {
+        const int top = shape_.topSlot;
+        const std::vector<int64_t> values = valuesUpTo(top);
+        const int64_t sum = std::accumulate(values.begin(), values.end(), int64_t{0});
+        // Room below for the next remainders asked for, which mostly step down from this one;
+        // a block costs about as much as its width plus the values' sum anyway.
+        const int64_t bottom =
+            std::max<int64_t>(0, low - spanTo(top) - (high - low) / 4 - std::min<int64_t>(sum, high) - 1024);
+        const int64_t count = high - bottom + 1;
+        if (static_cast<size_t>(count) * shape_.limbs * sizeof(uint64_t) > kBlockBudgetBytes ||
+            CoefficientBlock::footprintBytes(values, high, static_cast<size_t>(count)) > kBlockBudgetBytes)
+            return nullptr;
+        const Block &made = keep(Block{top, run, bottom, count, coefficients(values, bottom, high), 0});
+        if (top == slot)
+            return &made;
+        derived = made;
+    } else {
+        derived = *source;
+    }
+    const std::vector<int64_t> higher = valuesUpTo(derived.level);
+    const std::vector<int64_t> between(higher.begin() + static_cast<ptrdiff_t>(own.size()), higher.end());
+    timesBinomials(derived.coefficients, between, shape_.limbs);
+    const int64_t span = spanTo(derived.level);
+    if (derived.bottom != 0 && span > 0) {
+        // Coefficients under the higher block's bottom were taken as 0: those before its
+        // bottom plus the span are not this level's.
+        const auto dropped = std::min(derived.count, span);
+        derived.coefficients.erase(derived.coefficients.begin(),
+                                   derived.coefficients.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(dropped) * shape_.limbs));
+        derived.bottom += dropped;
+        derived.count -= dropped;
+    }
+    derived.level = slot;
+    return &keep(std::move(derived));
+}
+
+const CappedLevels::Block &CappedLevels::keep(Block block)
+{
+    const size_t bytes = block.coefficients.size() * sizeof(uint64_t);
     const auto held = [this] {
         size_t total = 0;
-        for (const Block &block : blocks_)
-            total += block.coefficients.size() * sizeof(uint64_t);
+        for (const Block &kept : blocks_)
+            total += kept.coefficients.size() * sizeof(uint64_t);
         return total;
     };
-    std::erase_if(blocks_, [slot](const Block &block) { return block.level == slot; });
+    std::erase_if(blocks_, [&block](const Block &kept) { return kept.level == block.level && kept.run == block.run; });
     while (!blocks_.empty() && held() + bytes > kBlockBudgetBytes)
         blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(),
                                        [](const Block &a, const Block &b) { return a.lastUse < b.lastUse; }));
-    const std::vector<int64_t> values = valuesUpTo(slot);
-    if (CoefficientBlock::footprintBytes(values, high, static_cast<size_t>(count)) > kBlockBudgetBytes)
-        return nullptr;
-    const CoefficientBlock series = CoefficientBlock::compute(values, high, static_cast<size_t>(count));
-    Block block{slot, bottom, count, std::vector<uint64_t>(static_cast<size_t>(count) * limbs_, 0), ++uses_};
-    std::vector<uint64_t> one(series.limbs());
-    for (int64_t m = bottom; m <= high; ++m) {
-        std::fill(one.begin(), one.end(), 0);
-        series.addTo(one, m, false);
-        std::copy_n(one.begin(), std::min(limbs_, one.size()), &block.coefficients[static_cast<size_t>(m - bottom) * limbs_]);
-    }
+    block.lastUse = ++uses_;
     blocks_.push_back(std::move(block));
-    return &blocks_.back();
+    return blocks_.back();
 }
 
 } // namespace kgh

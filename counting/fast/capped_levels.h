@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "wide_count.h"
@@ -10,54 +11,79 @@
 
 namespace kgh {
 
-// The ways above a cap, with the remainders counted toward 0 from above (the amount's sign
-// taken off). A level whose value has the other sign than the amount passes a remainder
-// smaller than the value's size unchanged and ends every other one: a cap. Below the
-// highest cap only remainders under its size s go on, so the ways found on entering its
-// level form a table P(j), j < s, and from there up, where every value walks the remainder
-// toward 0, the ways of a remainder r are sum over j of P(j) times the ways of paying r - j
-// with the values above the cap: a convolution of P with a block of series coefficients.
+// The ways from the highest cap up, with the remainders counted toward 0 from above (the
+// amount's sign taken off). A level whose value has the other sign than the amount is a cap:
+// it passes a remainder smaller than the value's size s unchanged and ends every other one.
+// So the ways found on entering the cap's level are a polynomial P(x) of degree below s (the
+// coefficient of x^j: the ways of remainder j), and from there up, where every value walks
+// the remainder toward 0, the ways of remainder r at a level are the coefficient of x^r in
+// P(x) / prod(1 - x^v) over the values from the cap up to that level.
+//
+// P is kept as Q(x) / B(x): B a product of (1 - x^v) over values below the cap, Q a few runs
+// of coefficients. The coefficient of x^r is then a sum over the runs of their coefficients
+// times a block of series coefficients of 1 / (B * prod(1 - x^v)) just below r - the run's
+// start.
 class CappedLevels {
 public:
     // sizes: the values' sizes by slot ([0] is slot 1's, which only asks for divisibility);
-    // caps: whether a slot's value is a cap. capSlot is the highest cap whose size counts,
-    // amount the largest remainder asked for, limbs the width that holds every count.
-    CappedLevels(const std::array<int64_t, kSlotCount> &sizes, const std::array<bool, kSlotCount> &caps,
-                 int capSlot, int64_t amount, size_t limbs);
+    // caps: whether a slot's value is a cap; capSlot: the highest cap whose size is at most
+    // amount, the largest remainder; limbs: the width that holds every count.
+    struct Shape {
+        std::array<int64_t, kSlotCount> sizes;
+        std::array<bool, kSlotCount> caps;
+        int capSlot;
+        int topSlot; // the highest level asked for
+        int64_t amount;
+        size_t limbs;
+    };
+
+    // P from a table over the remainders under the cap's size, level by level; where P times
+    // the values below has few runs of non-zero coefficients, those runs are kept instead.
+    // Throws std::bad_alloc like any allocation.
+    static std::unique_ptr<CappedLevels> fromTable(const Shape &shape);
+    // Where no cap lies below, P is 1 / B cut off at s: (1 - x^s N(x)) / B, N found from a
+    // block of series coefficients just below s. Any size of cap; nullptr where the block
+    // would not fit into its budget.
+    static std::unique_ptr<CappedLevels> fromSeries(const Shape &shape);
 
     // The ways found on entering slot's level (slot >= capSlot) with 0 <= remainder <= amount;
     // false where the coefficients would not fit into their memory budget.
     bool ways(int slot, int64_t remainder, WideCount &out);
 
-    // The largest cap size whose table is kept, and what the blocks above may take.
+    // The largest cap size whose table is built, and what the blocks may take.
     static constexpr int64_t kMaxTableSize = int64_t{1} << 21;
-    static constexpr size_t kBlockBudgetBytes = size_t{48} << 20;
-
-    static size_t tableBytes(int64_t capSize, size_t limbs) { return static_cast<size_t>(capSize) * limbs * 8; }
+    static constexpr size_t kBlockBudgetBytes = size_t{64} << 20;
 
 private:
-    // Coefficients of 1 / prod(1 - x^v) over the values of capSlot_ + 1..level, for indexes
-    // bottom..bottom + count - 1, limbs_ limbs each.
+    // A run of Q's coefficients from offset on, limbs_ limbs each.
+    struct Run {
+        int64_t offset;
+        std::vector<uint64_t> coefficients;
+        int64_t length(size_t limbs) const { return static_cast<int64_t>(coefficients.size() / limbs); }
+    };
+    // Coefficients of 1 / (B * prod(1 - x^v)) over the values of capSlot + 1..level, indexes
+    // bottom..bottom + count - 1, for one run.
     struct Block {
         int level;
+        size_t run;
         int64_t bottom;
         int64_t count;
         std::vector<uint64_t> coefficients;
         uint64_t lastUse;
     };
 
-    void fillTable();
-    const Block *blockFor(int slot, int64_t low, int64_t high);
+    explicit CappedLevels(const Shape &shape) : shape_(shape) {}
+    std::vector<int64_t> valuesBelow() const;
     std::vector<int64_t> valuesUpTo(int slot) const;
+    const Block *blockFor(int slot, size_t run, int64_t low, int64_t high);
+    const Block &keep(Block block);
+    std::vector<uint64_t> coefficients(const std::vector<int64_t> &values, int64_t bottom, int64_t top) const;
 
-    std::array<int64_t, kSlotCount> sizes_;
-    std::array<bool, kSlotCount> caps_;
-    int capSlot_;
-    int64_t capSize_;
-    int64_t amount_;
-    size_t limbs_;
-    // The ways found on entering the cap's level for remainders 0..capSize_ - 1.
-    std::vector<uint64_t> table_;
+    Shape shape_;
+    int64_t capSize_ = 0;
+    // The values of B (below the cap and under its size).
+    std::vector<int64_t> below_;
+    std::vector<Run> runs_;
     std::vector<Block> blocks_;
     uint64_t uses_ = 0;
 };

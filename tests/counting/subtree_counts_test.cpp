@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "meet_in_the_middle.h"
 #include "subtree_counts.h"
 
 namespace {
@@ -78,24 +80,67 @@ bool reachable(const Values &values, int32_t amount, int slot, int r)
     return true;
 }
 
-// Every remainder the run can reach is counted, and every count given is right.
+// Every remainder the run can reach is counted, and every count given is right. Each level
+// reports how many remainders it got wrong and the first of them, so one fault does not hide
+// the others.
 void expectEveryLevelAgrees(const Values &values, int32_t amount, const LoopRecurrence &expected,
                             const std::vector<int> &remainders, bool seriesOnly)
 {
     const auto counts = kgh::SubtreeCounts::build(values, amount, seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
     for (int slot = 1; slot <= 12; ++slot) {
+        int wrong = 0;
+        std::string first;
         for (const int r : remainders) {
             kgh::WideCount found;
             const bool counted = counts->ways(slot, r, found);
-            if (reachable(values, amount, slot, r)) {
-                ASSERT_TRUE(counted) << "slot " << slot << ", remainder " << r;
-            }
-            if (counted) {
-                ASSERT_EQ(found, expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
-            }
+            if (counted ? found == expected.ways(slot, r) : !reachable(values, amount, slot, r))
+                continue;
+            if (wrong++ == 0)
+                first = "remainder " + std::to_string(r) + ": " +
+                        (!counted ? std::string("not counted")
+                                  : found.toDecimal() + " instead of " + expected.ways(slot, r).toDecimal());
         }
+        EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
     }
+}
+
+// A row's name for the test's name: letters and digits, the rest as underscores.
+std::string testName(const std::string &name, bool seriesOnly)
+{
+    std::string out = name + (seriesOnly ? " series only" : " counts as chosen");
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return out;
+}
+
+// One row of a table, counted as the run chooses and with blocks of series coefficients only.
+template <typename Row>
+struct Counted {
+    const Row *row;
+    bool seriesOnly;
+};
+
+template <typename Row>
+void PrintTo(const Counted<Row> &counted, std::ostream *out)
+{
+    *out << testName(counted.row->name, counted.seriesOnly);
+}
+
+template <typename Row, size_t N>
+std::vector<Counted<Row>> bothWays(const Row (&table)[N])
+{
+    std::vector<Counted<Row>> rows;
+    for (const Row &row : table)
+        for (const bool seriesOnly : {false, true})
+            rows.push_back({&row, seriesOnly});
+    return rows;
+}
+
+template <typename Row>
+std::string rowName(const testing::TestParamInfo<Counted<Row>> &info)
+{
+    return testName(info.param.row->name, info.param.seriesOnly);
 }
 
 const ValueSet kValueSets[] = {
@@ -118,22 +163,22 @@ const ValueSet kValueSets[] = {
 
 // Every level against the recurrence, for remainders on both sides of zero, asked in a
 // random order so that blocks of coefficients are left, reused and replaced.
-TEST(SubtreeCounts, AgreeWithTheLoopsAtEveryLevel)
+class AgreeWithTheLoops : public testing::TestWithParam<Counted<ValueSet>> {};
+
+TEST_P(AgreeWithTheLoops, AtEveryLevel)
 {
     constexpr int kBound = 2500;
-    for (const ValueSet &set : kValueSets) {
-        const LoopRecurrence expected(set.values, kBound);
-        for (const bool seriesOnly : {false, true}) {
-            SCOPED_TRACE(std::string(set.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
-            const int32_t amount = set.values[1] < 0 ? -kBound : kBound;
-            std::vector<int> remainders;
-            for (int r = -kBound; r <= kBound; r += 7)
-                remainders.push_back(r);
-            std::shuffle(remainders.begin(), remainders.end(), std::mt19937(12));
-            expectEveryLevelAgrees(set.values, amount, expected, remainders, seriesOnly);
-        }
-    }
+    const ValueSet &set = *GetParam().row;
+    const LoopRecurrence expected(set.values, kBound);
+    const int32_t amount = set.values[1] < 0 ? -kBound : kBound;
+    std::vector<int> remainders;
+    for (int r = -kBound; r <= kBound; r += 7)
+        remainders.push_back(r);
+    std::shuffle(remainders.begin(), remainders.end(), std::mt19937(12));
+    expectEveryLevelAgrees(set.values, amount, expected, remainders, GetParam().seriesOnly);
 }
+
+INSTANTIATE_TEST_SUITE_P(SubtreeCounts, AgreeWithTheLoops, testing::ValuesIn(bothWays(kValueSets)), rowName<ValueSet>);
 
 // Random sign patterns: several values of either sign among the others, caps of every size
 // (under one remainder, around the amount, above it), amounts of both signs; every level
@@ -168,46 +213,85 @@ TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
     }
 }
 
+// The sums met in the middle, built for each split of the values, at every level and
+// remainder against the recurrence: large values whose ways are few, duplicates that make
+// one sum in many ways, slot 1 larger than the rest, values above the amount.
+TEST(SubtreeCounts, SumsMetInTheMiddleAgreeWithTheLoops)
+{
+    constexpr int kBound = 2500;
+    const ValueSet sets[] = {
+        {"large values, few ways", {331, 407, 512, 613, 700, 777, 859, 901, 1013, 1100, 1201, 1333}},
+        {"duplicates", {300, 300, 450, 450, 600, 300, 750, 900, 450, 1050, 1200, 300}},
+        {"slot 1 the largest", {1999, 211, 223, 227, 229, 233, 239, 241, 251, 257, 263, 269}},
+        {"values above the amount", {401, 3000, 503, 2147483647, 607, 709, 811, 913, 2600, 1019, 1123, 1229}},
+        {"slot 1 is 1", {1, 97, 389, 401, 613, 797, 907, 1009, 1201, 1301, 1409, 1511}},
+    };
+    for (const ValueSet &set : sets) {
+        SCOPED_TRACE(set.name);
+        const LoopRecurrence expected(set.values, kBound);
+        const std::vector<int64_t> values(set.values.begin(), set.values.end());
+        for (int split = 0; split <= 12; ++split) {
+            SCOPED_TRACE(split == 0 ? std::string("split as chosen") : "split after slot " + std::to_string(split));
+            const auto sums = kgh::MeetInTheMiddle::build(values, kBound, size_t{64} << 20, split);
+            ASSERT_NE(sums, nullptr);
+            EXPECT_EQ(sums->levels(), 12);
+            for (int slot = 1; slot <= 12; ++slot) {
+                for (int r = 0; r <= kBound; r += split == 0 ? 1 : 7) {
+                    ASSERT_EQ(sums->ways(slot, r), expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
+                    ASSERT_EQ(sums->anyWay(slot, r), !expected.ways(slot, r).isZero())
+                        << "slot " << slot << ", remainder " << r;
+                }
+            }
+        }
+    }
+}
+
+// A count of the largest amount worked out elsewhere.
+struct Known {
+    const char *name;
+    Values values;
+    int32_t amount;
+    const char *ways;
+};
+
 // Counts of the largest amount, from PARI/GP 2.15 (Debian's pari-gp): x^n reduced modulo the
 // reversed denominator, then the first coefficients of the series ("ways" in
 // bench/pari-ways.gp; the same as polcoef(1/prod(1-x^v)+O(x^(n+1)), n) where that fits into
 // memory).
-TEST(SubtreeCounts, LargeCountsKnownFromElsewhere)
-{
-    struct Known {
-        const char *name;
-        Values values;
-        int32_t amount;
-        const char *ways;
-    };
-    const Known table[] = {
-        {"1 to 12", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2147483647,
-         "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
-        {"primes 97 to 151", {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151}, 2147483647,
-         "11838093831138953490723906411482707831551608577303865961623907610884538"},
-        {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 2147483647,
-         "11222321004389104321107704919141572259059298451859440148832073034159670432"},
-        {"random in 1..1000", {317, 982, 45, 613, 777, 129, 874, 401, 558, 936, 222, 689}, 2147483647,
-         "4656799741421267541751515827352435423083874361128504465698268088"},
-        {"random in 1..10^4", {3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888}, 2147483647,
-         "1792790446313842913566271702420225376981919205549233"},
-        {"powers of two", {1, 3, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 10240}, 2147483647,
-         "1510954975935383260494826630968978746300289875466498579244150123238"},
-        {"starting values, 4999 for 1", {4999, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 10000000,
-         "50498181649633956362566452330447464485252627"},
-        {"1 to 12, all negative", {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12}, -2147483647,
-         "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
-    };
-    for (const Known &known : table) {
-        for (const bool seriesOnly : {false, true}) {
-            SCOPED_TRACE(std::string(known.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
-            const auto counts = kgh::SubtreeCounts::build(known.values, known.amount, seriesOnly);
-            kgh::WideCount found;
-            ASSERT_TRUE(counts->ways(12, known.amount, found));
-            EXPECT_EQ(found.toDecimal(), known.ways);
-        }
-    }
-}
+const Known kKnownFromPariGp[] = {
+    {"1 to 12",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+     2147483647,
+     "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
+    {"primes 97 to 151",
+     {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151},
+     2147483647,
+     "11838093831138953490723906411482707831551608577303865961623907610884538"},
+    {"starting values",
+     {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000},
+     2147483647,
+     "11222321004389104321107704919141572259059298451859440148832073034159670432"},
+    {"random in 1..1000",
+     {317, 982, 45, 613, 777, 129, 874, 401, 558, 936, 222, 689},
+     2147483647,
+     "4656799741421267541751515827352435423083874361128504465698268088"},
+    {"random in 1..10^4",
+     {3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888},
+     2147483647,
+     "1792790446313842913566271702420225376981919205549233"},
+    {"powers of two",
+     {1, 3, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 10240},
+     2147483647,
+     "1510954975935383260494826630968978746300289875466498579244150123238"},
+    {"starting values, 4999 for 1",
+     {4999, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000},
+     10000000,
+     "50498181649633956362566452330447464485252627"},
+    {"1 to 12, all negative",
+     {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12},
+     -2147483647,
+     "234280382188438910657051811263343670245568065279432308924718525368504409236132520678668"},
+};
 
 // Counts where the signs are mixed, from a table over the remainders in Python with exact
 // integers, level by level (slot 1 marks the multiples of its size; a value of the amount's
@@ -217,32 +301,35 @@ TEST(SubtreeCounts, LargeCountsKnownFromElsewhere)
 // 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the cap
 // all being multiples of 100; the cap of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
 // O(x^(10^6+1)), 10^6), P7 the series of the values under the cap truncated to x^6.
-TEST(SubtreeCounts, LargeCountsWithMixedSigns)
+const Known kKnownWithMixedSigns[] = {
+    {"the starting values with E10 = E11 = E12 = -1",
+     {1, 2, 5, 10, 20, 50, 100, 200, 500, -1, -1, -1},
+     -1200,
+     "1442401"},
+    {"positive 7 among negative values",
+     {-1, -2, -5, -10, -20, -50, 7, -200, -500, -1000, -2000, -5000},
+     -1000000,
+     "4250559751"},
+    {"the starting values with E7 = -100000",
+     {1, 2, 5, 10, 20, 50, -100000, 200, 500, 1000, 2000, 5000},
+     10000000,
+     "5599113017302514799357127754934115"},
+};
+
+class LargeCounts : public testing::TestWithParam<Counted<Known>> {};
+
+TEST_P(LargeCounts, AgreeWithTheCountsKnown)
 {
-    struct Known {
-        const char *name;
-        Values values;
-        int32_t amount;
-        const char *ways;
-    };
-    const Known table[] = {
-        {"the starting values with E10 = E11 = E12 = -1", {1, 2, 5, 10, 20, 50, 100, 200, 500, -1, -1, -1}, -1200,
-         "1442401"},
-        {"positive 7 among negative values", {-1, -2, -5, -10, -20, -50, 7, -200, -500, -1000, -2000, -5000},
-         -1000000, "4250559751"},
-        {"the starting values with E7 = -100000", {1, 2, 5, 10, 20, 50, -100000, 200, 500, 1000, 2000, 5000},
-         10000000, "5599113017302514799357127754934115"},
-    };
-    for (const Known &known : table) {
-        for (const bool seriesOnly : {false, true}) {
-            SCOPED_TRACE(std::string(known.name) + (seriesOnly ? ", series only" : ", counts as chosen"));
-            const auto counts = kgh::SubtreeCounts::build(known.values, known.amount, seriesOnly);
-            kgh::WideCount found;
-            ASSERT_TRUE(counts->ways(12, known.amount, found));
-            EXPECT_EQ(found.toDecimal(), known.ways);
-        }
-    }
+    const Known &known = *GetParam().row;
+    const auto counts = kgh::SubtreeCounts::build(known.values, known.amount, GetParam().seriesOnly);
+    kgh::WideCount found;
+    ASSERT_TRUE(counts->ways(12, known.amount, found));
+    EXPECT_EQ(found.toDecimal(), known.ways);
 }
+
+INSTANTIATE_TEST_SUITE_P(FromPariGp, LargeCounts, testing::ValuesIn(bothWays(kKnownFromPariGp)), rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(WithMixedSigns, LargeCounts, testing::ValuesIn(bothWays(kKnownWithMixedSigns)),
+                         rowName<Known>);
 
 // A visit that ends in an error must not be counted over.
 TEST(SubtreeCounts, LeaveErrorsToTheVisit)
@@ -254,14 +341,15 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
     EXPECT_TRUE(slot1MinusOne->ways(2, lowest, ways)); // slot 2 has no iteration: no test
     EXPECT_TRUE(ways.isZero());
 
-    const auto negativeWithMinusOne =
-        kgh::SubtreeCounts::build({-3, -2, -5, -1, -20, -50, -100, -200, -500, -1000, -2000, -5000}, lowest);
+    const auto negativeWithMinusOne = kgh::SubtreeCounts::build(
+        {-3, -2, -5, -1, -20, -50, -100, -200, -500, -1000, -2000, -5000}, lowest);
     EXPECT_TRUE(negativeWithMinusOne->ways(3, lowest, ways));
     EXPECT_FALSE(negativeWithMinusOne->ways(4, lowest, ways));
     EXPECT_FALSE(negativeWithMinusOne->ways(12, lowest, ways));
 
     for (const int32_t first : {0, lowest})
-        EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 0);
+        EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(),
+                  0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
     // A zero above a cap ends the counted levels too.
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 0, 100, 200, 500, 1000, 2000, 5000}, 70)->levels(), 5);

@@ -54,18 +54,28 @@ foreach(line "Exec=kleingeldhof" "TryExec=kleingeldhof" "Icon=${APP_ID}")
         string(APPEND failures "\n  the desktop entry lacks the line ${line}")
     endif()
 endforeach()
+# Its untranslated texts are English; the German ones carry their language.
+foreach(key GenericName Comment Keywords)
+    if(NOT entry MATCHES "(^|;)${key}\\[de\\]=")
+        string(APPEND failures "\n  the desktop entry has no German ${key}[de]")
+    endif()
+endforeach()
 
 file(READ "${PREFIX}/${metainfo}" component)
+# The texts without a language are English, as AppStream reads them; the German ones say so, and so
+# does the window's language. The developer both as AppStream 1.0 and as Debian 12's 0.16 know it.
 foreach(part "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
              "<binary>kleingeldhof</binary>" "<release version=\"${VERSION}\" "
-             "<url type=\"homepage\">https://" "<url type=\"bugtracker\">https://")
+             "<url type=\"homepage\">https://" "<url type=\"bugtracker\">https://"
+             "<summary xml:lang=\"de\">" "<p xml:lang=\"de\">" "<lang>de</lang>"
+             "<developer id=\"" "<developer_name>")
     string(FIND "${component}" "${part}" at)
     if(at EQUAL -1)
         string(APPEND failures "\n  the metainfo lacks ${part}")
     endif()
 endforeach()
 # The store shows the README's screenshot, at its size, and says what the release brings.
-string(REGEX MATCH "<screenshot type=\"default\">[^<]*<caption>[^<]+</caption>[^<]*<image [^>]*width=\"427\" height=\"259\">https://[^<]+/window.png</image>"
+string(REGEX MATCH "<screenshot type=\"default\">[^<]*<caption>[^<]+</caption>([^<]*<caption xml:lang=[^>]+>[^<]+</caption>)*[^<]*<image [^>]*width=\"427\" height=\"259\">https://[^<]+/window.png</image>"
        screenshot "${component}")
 if(NOT screenshot)
     string(APPEND failures "\n  the metainfo lacks the window's screenshot (window.png, 427 x 259, with a caption)")

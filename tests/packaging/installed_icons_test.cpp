@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -6,8 +7,8 @@
 
 #include "program_icon.h"
 
-// The icon theme's files must be the window's icon drawing, one file per size, and the scalable
-// one the same drawing at every size.
+// The icon theme's files must be the window's icon, one file per size rendered from the SVG source,
+// and the scalable one the same picture at every size, whichever renderer draws it.
 class InstalledIconsTest : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,9 @@ private slots:
             QTest::addRow("%dx%d", size, size) << size;
     }
 
-    // Rendered by another program than the one that wrote it (librsvg), the SVG must give the
-    // drawing: the same see-through outlines and marks, within the blur of either's edges.
+    // Rendered by librsvg, as GTK desktops render it, the SVG must give what Qt's renderer made of
+    // it for the window: the same see-through outlines and marks, within the blur of either's
+    // edges. A feature one of them lacks (a mask, a filter) would show here.
     void scalableIconIsTheDrawing()
     {
         QFETCH(int, size);
@@ -79,6 +81,17 @@ private slots:
             }
         }
         QVERIFY(seeThrough > size * size / 20);
+    }
+
+    // The marks are outlines: the icon looks the same whatever fonts the machine has.
+    void scalableIconNeedsNoFont()
+    {
+        QFile svg(QStringLiteral(KGH_ICON_THEME_DIR "/scalable/apps/" KGH_APP_ID ".svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray document = svg.readAll();
+        QVERIFY(document.contains("<path"));
+        for (const char *needsAFont : {"<text", "font-family", "font:", "<font"})
+            QVERIFY2(!document.contains(needsAFont), needsAFont);
     }
 };
 
