@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "headless_window.h"
@@ -16,14 +16,13 @@ void BM_Driver_ListCap(benchmark::State &state)
 {
     std::istringstream in(kCapScript);
     const auto script = kgh::headless::readScript(in);
-    std::FILE *sink = std::fopen("/dev/null", "w");
+    std::ofstream sink("/dev/null");
     for (auto _ : state) {
         kgh::headless::Options options;
         options.gateMs = 16;
         kgh::headless::HeadlessWindow window(options, sink);
         window.run(script);
     }
-    std::fclose(sink);
 }
 BENCHMARK(BM_Driver_ListCap)->Unit(benchmark::kMillisecond);
 

@@ -82,7 +82,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     if (!bulk_ || slot < 2)
         return first;
     if (state_.ListMode)
-        return slot == 2 ? nextChildWithAWay(remainder, first, q) : first;
+        return slot == 2 ? nextChildWithAWay(remainder, first, q) : nextChildNotEmpty(slot, remainder, first, q);
     SubtreeCounts *counts = currentCounts();
     if (counts == nullptr || slot > counts->levels() + 1)
         return first;
@@ -179,6 +179,24 @@ int64_t RunContext::nextChildWithAWay(int32_t remainder, int64_t first, int32_t 
         return first; // the remainders wrap around: leave them to the visit
     const std::optional<int64_t> next = firstSolution(value, remainder, divisor, first);
     return next ? std::min<int64_t>(*next, int64_t{q} + 1) : int64_t{q} + 1;
+}
+
+int64_t RunContext::nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q)
+{
+    // While listing, children whose subtree holds no way are passed over where the counts can
+    // tell that cheaply; every other child is visited.
+    SubtreeCounts *counts = currentCounts();
+    const int64_t value = state_.value(slot);
+    if (counts == nullptr || slot - 1 > counts->levels() || value * counts->sign() <= 0)
+        return first;
+    for (int64_t child = first; child <= q; ++child) {
+        const int64_t below = remainder - child * value;
+        bool known = false;
+        if (below < std::numeric_limits<int32_t>::min() || below > std::numeric_limits<int32_t>::max() ||
+            counts->anyWay(slot - 1, static_cast<int32_t>(below), known) || !known)
+            return child;
+    }
+    return int64_t{q} + 1;
 }
 
 SubtreeCounts *RunContext::currentCounts()

@@ -73,6 +73,7 @@ private:
                                         int32_t q);
     SubtreeCounts *currentCounts();
     int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
+    int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);
     // Whether events are due at a progress point: the window's gate, stretched where reaching
     // due points costs more than the gate itself.
     bool eventsDue();

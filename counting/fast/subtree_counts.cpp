@@ -1,5 +1,6 @@
 #include "subtree_counts.h"
 
+#include "meet_in_the_middle.h"
 #include "three_values.h"
 
 #include <algorithm>
@@ -14,9 +15,8 @@ int64_t magnitude(int32_t value)
     return value < 0 ? -static_cast<int64_t>(value) : value;
 }
 
-// What the tables may take: about what one series block would cost to work out, so that the
-// tables are built where they are the cheaper way, and never more than their own budget.
-size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
+// About the additions one block of series coefficients for these levels takes at this amount.
+double seriesOperations(const std::array<int64_t, kSlotCount> &counted, int levels, int64_t amount)
 {
     const std::span<const int64_t> values(counted.data(), static_cast<size_t>(levels));
     int64_t sum = 0;
@@ -24,7 +24,14 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
         sum += v <= amount ? v : 0;
     const double halvings = amount > 2 * sum ? std::log2(static_cast<double>(amount) / (2.0 * sum + 1)) + 1 : 1;
     const double limbs = CoefficientBlock::boundBits(values, amount) / 64 + 1;
-    const double operations = levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
+    return levels * 3.0 * static_cast<double>(sum) * limbs * halvings;
+}
+
+// What the tables may take: about what one series block would cost to work out, so that the
+// tables are built where they are the cheaper way, and never more than their own budget.
+size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int levels, int32_t amount)
+{
+    const double operations = seriesOperations(counted, levels, amount);
     return std::clamp(static_cast<size_t>(operations / 4), size_t{1} << 20, WayTables::kDefaultBudgetBytes);
 }
 
@@ -132,20 +139,8 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
 {
-    if (slot < 1 || slot > levels_)
+    if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;
-    // -1 cannot divide INT32_MIN. A visit carries INT32_MIN down unchanged through negative
-    // values (their first child) and ends it at a positive value above slot 1; one that meets
-    // a value of -1 first (slot 1's test included) ends in an error.
-    if (remainder == std::numeric_limits<int32_t>::min()) {
-        for (int s = slot; s >= 1; --s) {
-            const int32_t value = values_[static_cast<size_t>(s - 1)];
-            if (value == -1)
-                return false;
-            if (value > 0 && s >= 2)
-                break;
-        }
-    }
     const int64_t counted = int64_t{remainder} * sign_;
     if (mixedSigns_) {
         if (counted < 0 || counted > amountSize_)
@@ -167,7 +162,65 @@ bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
     if (slot <= tables_->levels() && counted <= std::numeric_limits<int32_t>::max() &&
         tables_->ways(slot, static_cast<int32_t>(counted), out))
         return true;
+    if (const MeetInTheMiddle *sparse = sparseSums();
+        sparse != nullptr && slot <= sparse->levels() && counted <= amountCounted()) {
+        out = sparse->ways(slot, counted);
+        return true;
+    }
     return seriesWays(slot, counted, out);
+}
+
+bool SubtreeCounts::visitEndsInAnError(int slot, int32_t remainder) const
+{
+    // -1 cannot divide INT32_MIN. A visit carries INT32_MIN down unchanged through negative
+    // values (their first child) and ends it at a positive value above slot 1; one that meets
+    // a value of -1 first (slot 1's test included) ends in an error.
+    if (remainder != std::numeric_limits<int32_t>::min())
+        return false;
+    for (int s = slot; s >= 1; --s) {
+        const int32_t value = values_[static_cast<size_t>(s - 1)];
+        if (value == -1)
+            return true;
+        if (value > 0 && s >= 2)
+            break;
+    }
+    return false;
+}
+
+bool SubtreeCounts::anyWay(int slot, int32_t remainder, bool &known)
+{
+    // Only where the sums are met in the middle: there a check costs less than a count, and
+    // the ways are sparse enough for it to pay.
+    const int64_t counted = int64_t{remainder} * sign_;
+    const MeetInTheMiddle *sparse = sparseSums();
+    known = sparse != nullptr && slot >= 1 && slot <= sparse->levels() && counted >= 0 &&
+            counted <= amountCounted() && !visitEndsInAnError(slot, remainder);
+    return known && sparse->anyWay(slot, counted);
+}
+
+int64_t SubtreeCounts::amountCounted() const
+{
+    return int64_t{amount_} * sign_;
+}
+
+const MeetInTheMiddle *SubtreeCounts::sparseSums()
+{
+    if (!sparseTried_) {
+        sparseTried_ = true;
+        // Where the lists cost less than a block of the series would, and only then. (Below a
+        // cap the levels have counts of their own.)
+        const double series = seriesOperations(counted_, levels_, amountCounted());
+        const auto budget = static_cast<size_t>(std::min(2 * series, static_cast<double>(kSparseBudgetBytes)));
+        if (!seriesOnly_ && capSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
+            try {
+                sparse_ = MeetInTheMiddle::build(std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels_)),
+                                                 amountCounted(), budget);
+            } catch (const std::bad_alloc &) {
+                sparse_.reset();
+            }
+        }
+    }
+    return sparse_.get();
 }
 
 int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const
@@ -177,7 +230,9 @@ int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_
     const int64_t value = counted_[static_cast<size_t>(slot - 1)];
     const int64_t ended = endedFrom_[static_cast<size_t>(slot - 1)];
     const int64_t counted = int64_t{remainder} * sign_;
-    if (counted - first * value < ended)
+    // Beyond the amount (left by values a nested run changed) a value counted as too large to
+    // be used may walk the remainder below the cap after all.
+    if (counted > amountSize_ || counted - first * value < ended)
         return first;
     return std::min<int64_t>((counted - ended) / value + 1, int64_t{q} + 1);
 }

@@ -7,6 +7,7 @@
 
 #include "capped_levels.h"
 #include "coefficient_block.h"
+#include "meet_in_the_middle.h"
 #include "way_tables.h"
 #include "wide_count.h"
 #include "window_ops.h"
@@ -21,6 +22,10 @@ namespace kgh {
 // - The levels above them by WayTables while the amount is small next to the values (tables
 //   up to the amount cost about one addition per remainder and level), or where the lcm of a
 //   level's values is small (interpolation), within a budget set by what the series would cost.
+// - Where the values are so large that the ways are few, by meeting in the middle
+//   (MeetInTheMiddle): sorted sums of the lower slots, looked up from the counts of the upper
+//   ones; chosen where it costs less than the series, which it then spares. While listing it
+//   also tells which children hold no way, so that they are not entered.
 // - Every other level by coefficients of the generating function (CoefficientBlock): one block
 //   of consecutive coefficients costs about as much as one count, and answers every level
 //   below it near the same remainder by inclusion and exclusion of the values in between.
@@ -56,6 +61,10 @@ public:
     // here without visiting them (not where the visit would end in an error).
     bool ways(int slot, int32_t remainder, WideCount &out);
 
+    // Whether slot's level finds any way with this remainder, where that can be told more
+    // cheaply than by counting them (known says whether it could).
+    bool anyWay(int slot, int32_t remainder, bool &known);
+
     // The first of the children first..q of slot's node that can find a way: where only caps
     // (and values that never move the remainder) lie below slot down to a cap, remainders
     // of its size or more find none.
@@ -72,6 +81,8 @@ public:
 
     // Memory the series blocks may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
+    // Memory the sums met in the middle may take.
+    static constexpr size_t kSparseBudgetBytes = size_t{256} << 20;
 
 private:
     struct CachedBlock {
@@ -88,6 +99,9 @@ private:
     void buildTables();
     void buildMixedSigns(int zeroSlot);
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
+    const MeetInTheMiddle *sparseSums();
+    bool visitEndsInAnError(int slot, int32_t remainder) const;
+    int64_t amountCounted() const;
     const CachedBlock *blockFor(int slot, int64_t remainder);
     const CachedBlock *addBlock(int slot, int64_t top);
 
@@ -102,6 +116,10 @@ private:
     // By slot: the least value of slots 2..slot.
     std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
     std::vector<CachedBlock> blocks_;
+    // The sums met in the middle, once asked for (none where they would cost more than the
+    // series).
+    std::unique_ptr<MeetInTheMiddle> sparse_;
+    bool sparseTried_ = false;
     uint64_t uses_ = 0;
 
     // Values of both signs above slot 1: remainders run from 0 to amountSize_ only.

@@ -43,8 +43,13 @@ std::string waitFor(int events)
 // kind at random event points.
 class ScriptGenerator {
 public:
-    // With mixedSigns, every script has values of both signs and millions of ways.
-    explicit ScriptGenerator(uint64_t seed, bool mixedSigns = false) : random_(seed), mixedSigns_(mixedSigns) {}
+    // Scripts of every kind, or only one of two kinds: values of both signs with millions of
+    // ways, or values so large next to the amount that the ways are few.
+    enum class Kind { Any, MixedSigns, LargeValues };
+    explicit ScriptGenerator(uint64_t seed, Kind kind = Kind::Any)
+        : random_(seed), mixedSigns_(kind == Kind::MixedSigns), largeValues_(kind == Kind::LargeValues)
+    {
+    }
 
     std::string script()
     {
@@ -53,6 +58,8 @@ public:
         const bool sparseWays = !manyWays && chance(10);
         if (mixedSigns_) {
             text += mixedSignsValues();
+        } else if (largeValues_) {
+            text += largeValues();
         } else if (sparseWays) {
             // Few of the many children of slot 2 hold a way: the search for the child that
             // holds a progress point gallops and bisects over long runs of them.
@@ -93,6 +100,25 @@ private:
     // the amount's sign large enough to be used a few times each, and caps (values of the
     // other sign) from a quarter of the amount to beyond it, so that caps end some
     // remainders and pass others, below and above the values that walk.
+    // Values from an eighth of the amount up, which leave few ways (or, through small values
+    // in slots 1 and 2, millions, so that progress points fall among them): the amount is
+    // beyond the tables, and the sums are met in the middle.
+    std::string largeValues()
+    {
+        const int amount = between(1000000, 1500000);
+        std::string text = commandLine("EB", std::to_string(amount));
+        if (chance(40)) {
+            text += commandLine("E1", "1");
+            text += commandLine("E2", std::to_string(between(1, 2)));
+            for (int slot = 3; slot <= 12; ++slot)
+                text += commandLine(field(slot), std::to_string(between(amount / 2, amount)));
+            return text;
+        }
+        for (int slot = 1; slot <= 12; ++slot)
+            text += commandLine(field(slot), std::to_string(between(amount / 8, amount / 2)));
+        return text;
+    }
+
     std::string mixedSignsValues()
     {
         const int amount = between(1100000, 1700000) * (chance(50) ? 1 : -1);
@@ -179,17 +205,19 @@ private:
 
     std::mt19937_64 random_;
     bool mixedSigns_;
+    bool largeValues_;
 };
 
 // Runs random scripts through the reference and the fast enumerator (with the counts it
 // chooses, and with every count from the series) and compares what they print after
 // `normalise`. Scripts that would take the reference too long are skipped.
 void compareOnRandomScripts(uint64_t seed, int64_t gateMs,
-                            std::vector<std::string> (*normalise)(std::vector<std::string>), bool mixedSigns = false)
+                            std::vector<std::string> (*normalise)(std::vector<std::string>),
+                            ScriptGenerator::Kind kind = ScriptGenerator::Kind::Any)
 {
     constexpr int kCases = 250;
     constexpr uint64_t kSteps = 12'000'000;
-    ScriptGenerator generator(seed, mixedSigns);
+    ScriptGenerator generator(seed, kind);
     int compared = 0;
     for (int i = 0; i < kCases; ++i) {
         const std::string script = generator.script();
@@ -253,7 +281,14 @@ TEST(FastAgainstPlain, OnlyTheFirstEventPointOfARunHandled)
 // walk them, with listing switched, cancel requests and nested runs at the progress points.
 TEST(FastAgainstPlain, MixedSignsWithEveryEventPointHandled)
 {
-    compareOnRandomScripts(16, 0, asPrinted, true);
+    compareOnRandomScripts(16, 0, asPrinted, ScriptGenerator::Kind::MixedSigns);
+}
+
+// Values so large that the ways are few: the sums met in the middle count them, and while
+// listing they tell which children hold no way.
+TEST(FastAgainstPlain, LargeValuesWithEveryEventPointHandled)
+{
+    compareOnRandomScripts(18, 0, asPrinted, ScriptGenerator::Kind::LargeValues);
 }
 
 // Scripts the fuzzer found where the counts were wrong once: a negative value among positive

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "meet_in_the_middle.h"
 #include "subtree_counts.h"
 
 namespace {
@@ -209,6 +210,39 @@ TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
             remainders.push_back(r);
         std::shuffle(remainders.begin(), remainders.end(), random);
         expectEveryLevelAgrees(values, amount, expected, remainders, pattern % 2 == 1);
+    }
+}
+
+// The sums met in the middle, built for each split of the values, at every level and
+// remainder against the recurrence: large values whose ways are few, duplicates that make
+// one sum in many ways, slot 1 larger than the rest, values above the amount.
+TEST(SubtreeCounts, SumsMetInTheMiddleAgreeWithTheLoops)
+{
+    constexpr int kBound = 2500;
+    const ValueSet sets[] = {
+        {"large values, few ways", {331, 407, 512, 613, 700, 777, 859, 901, 1013, 1100, 1201, 1333}},
+        {"duplicates", {300, 300, 450, 450, 600, 300, 750, 900, 450, 1050, 1200, 300}},
+        {"slot 1 the largest", {1999, 211, 223, 227, 229, 233, 239, 241, 251, 257, 263, 269}},
+        {"values above the amount", {401, 3000, 503, 2147483647, 607, 709, 811, 913, 2600, 1019, 1123, 1229}},
+        {"slot 1 is 1", {1, 97, 389, 401, 613, 797, 907, 1009, 1201, 1301, 1409, 1511}},
+    };
+    for (const ValueSet &set : sets) {
+        SCOPED_TRACE(set.name);
+        const LoopRecurrence expected(set.values, kBound);
+        const std::vector<int64_t> values(set.values.begin(), set.values.end());
+        for (int split = 0; split <= 12; ++split) {
+            SCOPED_TRACE(split == 0 ? std::string("split as chosen") : "split after slot " + std::to_string(split));
+            const auto sums = kgh::MeetInTheMiddle::build(values, kBound, size_t{64} << 20, split);
+            ASSERT_NE(sums, nullptr);
+            EXPECT_EQ(sums->levels(), 12);
+            for (int slot = 1; slot <= 12; ++slot) {
+                for (int r = 0; r <= kBound; r += split == 0 ? 1 : 7) {
+                    ASSERT_EQ(sums->ways(slot, r), expected.ways(slot, r)) << "slot " << slot << ", remainder " << r;
+                    ASSERT_EQ(sums->anyWay(slot, r), !expected.ways(slot, r).isZero())
+                        << "slot " << slot << ", remainder " << r;
+                }
+            }
+        }
     }
 }
 
