@@ -204,6 +204,9 @@ class Check:
             self.start_window_manager()
         self.app = subprocess.Popen(["timeout", "600", self.wine, self.program], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A new inspector for each program: Wine may end the desktop with the last program on it,
+        # and an inspector still attached to that desktop finds no window on the new one.
+        self.stop_inspector()
         # Complete: all 23 controls made, and (on a busy machine a moment later) activated, with
         # the focus on the first field.
         window = self.wait("the window is up", lambda: (lambda w: w if w and w.count == 23 else None)(
@@ -359,6 +362,11 @@ class Check:
     def wait_match(self, name, pattern, timeout=30.0):
         return self.wait(f"{name} matches", lambda: (lambda t: t if pattern.match(t) else None)(
             self.text_of(name)), timeout) or self.text_of(name)
+
+    def focused_window(self):
+        """The window once it is active again, which comes a moment after a box has closed."""
+        return self.wait("the window is active", lambda: (lambda w: w if w.focus else None)(self.inspect()),
+                         timeout=10) or self.inspect()
 
     def close_box_with_enter(self):
         self.key("Return")
@@ -617,7 +625,7 @@ class Check:
                               ("Info", [INFO_TEXT], False, ["OK"]))
             self.expect_equal("the window is disabled while the box is open", self.inspect().enabled, False)
         self.expect("Enter closes the info box", self.close_box_with_enter(), "still open")
-        window = self.inspect()
+        window = self.focused_window()
         self.expect_equal("then the window is enabled, the focus back on Info", (window.enabled, window.focus),
                           (True, "Button2"))
 
@@ -653,7 +661,7 @@ class Check:
                                    [text for cls, _, text in items if cls == "button"]),
                                   ("Kleingeldhof", [message], True, ["OK"]))
             self.close_box_with_enter()
-            window = self.inspect()
+            window = self.focused_window()
             self.expect_equal(f"after the error box for {inputs}: EA, the focus back on OK",
                               (window["EA"].text, window.focus, window.enabled), (shown, "Button1", True))
 
