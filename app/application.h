@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include "layout.h"
+
 class QWidget;
 
 namespace kgh::app {
@@ -16,7 +18,7 @@ void setUpApplication();
 // The window's font: a sans font at 11 pixels, close to the one the layout was made for.
 QFont windowFont();
 // How high one line of text in that font stands in the layout: the labels and the list's rows.
-inline constexpr int kLineHeight = 13;
+inline constexpr int kLineHeight = kgh::kLineHeight;
 
 // The first window created is the application's window: it owns the message boxes.
 void setMainWindow(QWidget *window);

@@ -19,6 +19,7 @@
 #include "application.h"
 #include "counting_run.h"
 #include "info_text.h"
+#include "layout.h"
 #include "list_panel.h"
 #include "message_boxes.h"
 #include "millisecond_clock.h"
@@ -30,12 +31,6 @@ kgh::WindowState FormState;
 
 namespace {
 
-constexpr int kLaidOutWidth = 425;
-constexpr int kOuterHeight = 259;
-constexpr QPoint kOuterPosition(210, 103);
-// Label4 grows to the left from here as its text grows.
-constexpr int kLabel4Right = 192;
-constexpr int kLabel4EmptyWidth = 3;
 // Events are let through at most this often, so that a fast run does not live in the event loop.
 constexpr qint64 kEventGateMs = 16;
 
@@ -44,12 +39,20 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Names the control and gives it its place and size from the layout.
 template <class Control>
-Control *place(Control *control, const char *name, int left, int top, int width, int height)
+Control *place(Control *control, std::string_view name)
 {
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
+    const kgh::ControlLayout &layout = kgh::kControls.at(kgh::controlIndex(name));
+    control->setObjectName(fromUtf8(name));
+    control->setGeometry(layout.left, layout.top, layout.width, layout.height);
     return control;
+}
+
+// The caption the layout gives the control.
+QString caption(std::string_view name)
+{
+    return fromUtf8(kgh::kControls.at(kgh::controlIndex(name)).text);
 }
 
 } // namespace
@@ -71,8 +74,8 @@ TForm1::TForm1(int listCapacity) : rows_(listCapacity)
     createControls();
     scrollArea_->setWidget(client_);
 
-    resize(kLaidOutWidth, kOuterHeight);
-    move(kOuterPosition);
+    resize(kgh::kLaidOutWidth, kgh::kFormHeight);
+    move(kgh::kFormLeft, kgh::kFormTop);
 
     // Esc clicks "ESC" whichever control has the focus.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -102,48 +105,46 @@ void TForm1::createControls()
 {
     using kgh::app::PushButton;
     // Created in the order of the layout, which also gives the tab order.
-    using kgh::app::kLineHeight;
-    Label1 = place(new QLabel(QStringLiteral("Münzen/Scheine:"), client_), "Label1", 8, 8, 85, kLineHeight);
-    Label2 = place(new QLabel(QStringLiteral("Betrag"), client_), "Label2", 8, 104, 31, kLineHeight);
-    Label3 = place(new QLabel(QStringLiteral("Anzahl"), client_), "Label3", 72, 104, 32, kLineHeight);
-    Label4 = place(new QLabel(client_), "Label4", kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth,
-                   kLineHeight);
+    Label1 = place(new QLabel(caption("Label1"), client_), "Label1");
+    Label2 = place(new QLabel(caption("Label2"), client_), "Label2");
+    Label3 = place(new QLabel(caption("Label3"), client_), "Label3");
+    Label4 = place(new QLabel(client_), "Label4");
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto edit = [this](kgh::Edit field, const char *name, int left, int top, int width) {
-        auto *control = place(new QLineEdit(fromUtf8(kgh::startingText(field)), client_), name, left, top, width, 21);
+    auto edit = [this](kgh::Edit field, std::string_view name) {
+        auto *control = place(new QLineEdit(fromUtf8(kgh::startingText(field)), client_), name);
         // A field takes whatever is typed or pasted, however long: nothing is cut off.
         control->setMaxLength(std::numeric_limits<int>::max());
         fields_[kgh::fieldIndex(field)] = control;
         return control;
     };
     using kgh::Edit;
-    E7 = edit(Edit::E7, "E7", 56, 48, 41);
-    E6 = edit(Edit::E6, "E6", 104, 48, 41);
-    E5 = edit(Edit::E5, "E5", 152, 48, 41);
-    E4 = edit(Edit::E4, "E4", 8, 72, 41);
-    E3 = edit(Edit::E3, "E3", 56, 72, 41);
-    E2 = edit(Edit::E2, "E2", 104, 72, 41);
-    E1 = edit(Edit::E1, "E1", 152, 72, 41);
-    EB = edit(Edit::EB, "EB", 8, 120, 57);
-    EA = place(new QLineEdit(client_), "EA", 72, 120, 121, 21);
+    E7 = edit(Edit::E7, "E7");
+    E6 = edit(Edit::E6, "E6");
+    E5 = edit(Edit::E5, "E5");
+    E4 = edit(Edit::E4, "E4");
+    E3 = edit(Edit::E3, "E3");
+    E2 = edit(Edit::E2, "E2");
+    E1 = edit(Edit::E1, "E1");
+    EB = edit(Edit::EB, "EB");
+    EA = place(new QLineEdit(client_), "EA");
     EA->setReadOnly(true);
     EA->setMaxLength(std::numeric_limits<int>::max());
-    Button1 = place(new PushButton(QStringLiteral("OK"), client_), "Button1", 8, 152, 185, 25);
-    E8 = edit(Edit::E8, "E8", 8, 48, 41);
-    E12 = edit(Edit::E12, "E12", 8, 24, 41);
-    E11 = edit(Edit::E11, "E11", 56, 24, 41);
-    E10 = edit(Edit::E10, "E10", 104, 24, 41);
-    E9 = edit(Edit::E9, "E9", 152, 24, 41);
-    Abbrechen = place(new PushButton(QStringLiteral("ESC"), client_), "Abbrechen", 8, 184, 97, 17);
-    CheckBox1 = place(new QCheckBox(QStringLiteral("Auflisten"), client_), "CheckBox1", 128, 184, 65, 17);
-    ListBox1 = place(new QListView(client_), "ListBox1", 208, 8, 201, 217);
+    Button1 = place(new PushButton(caption("Button1"), client_), "Button1");
+    E8 = edit(Edit::E8, "E8");
+    E12 = edit(Edit::E12, "E12");
+    E11 = edit(Edit::E11, "E11");
+    E10 = edit(Edit::E10, "E10");
+    E9 = edit(Edit::E9, "E9");
+    Abbrechen = place(new PushButton(caption("Abbrechen"), client_), "Abbrechen");
+    CheckBox1 = place(new QCheckBox(caption("CheckBox1"), client_), "CheckBox1");
+    ListBox1 = place(new QListView(client_), "ListBox1");
     ListBox1->setModel(&rows_);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Button2 = place(new PushButton(QStringLiteral("Info"), client_), "Button2", 8, 208, 97, 17);
+    Button2 = place(new PushButton(caption("Button2"), client_), "Button2");
     kgh::app::nameControlsForScreenReaders(*this);
 }
 
@@ -333,10 +334,11 @@ void TForm1::showLatestEAText()
 void TForm1::setLabel4Text(std::string_view text)
 {
     const QString shown = fromUtf8(text);
-    const int width = shown.isEmpty() ? kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
+    const int width =
+        shown.isEmpty() ? kgh::kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
     Label4->setText(shown);
     Label4->setAccessibleName(kgh::app::elapsedTimeName(shown));
-    Label4->setGeometry(kLabel4Right - width, Label4->y(), width, Label4->height());
+    Label4->setGeometry(kgh::kLabel4Right - width, Label4->y(), width, Label4->height());
     if (textsDrawnAtOnce_)
         drawNow();
 }

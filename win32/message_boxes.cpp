@@ -24,7 +24,7 @@ public:
         } search{appWindow, &windows};
         // EnumWindows goes from the top of the order down.
         EnumWindows(
-            [](HWND window, LPARAM param) -> BOOL {
+            [](HWND window, LPARAM param) CALLBACK -> BOOL {
                 const auto &s = *reinterpret_cast<Search *>(param);
                 DWORD process = 0;
                 GetWindowThreadProcessId(window, &process);
@@ -77,7 +77,7 @@ public:
     {
         EnumThreadWindows(
             GetCurrentThreadId(),
-            [](HWND window, LPARAM param) -> BOOL {
+            [](HWND window, LPARAM param) CALLBACK -> BOOL {
                 if (IsWindowVisible(window) && IsWindowEnabled(window)) {
                     reinterpret_cast<std::vector<HWND> *>(param)->push_back(window);
                     EnableWindow(window, FALSE);

@@ -57,13 +57,23 @@ void print(const std::string &line)
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
 }
 
+// Asks a window of the program and waits at most ten seconds: a window whose program is ending
+// may never answer. A running count answers at its event points, a second or two apart.
+LRESULT ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 10000, &result) == 0)
+        return 0;
+    return static_cast<LRESULT>(result);
+}
+
 std::wstring textOf(HWND window)
 {
-    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    const auto length = ask(window, WM_GETTEXTLENGTH, 0, 0);
     if (length <= 0)
         return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const auto copied = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
+    const auto copied = ask(window, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
     return text;
 }
@@ -119,11 +129,11 @@ int showWindow(HWND form)
         long rows = -1;
         std::string selection = "-";
         if (_wcsicmp(kind.c_str(), L"Button") == 0)
-            check = static_cast<long>(SendMessageW(child, BM_GETCHECK, 0, 0));
+            check = static_cast<long>(ask(child, BM_GETCHECK, 0, 0));
         if (_wcsicmp(kind.c_str(), L"ListBox") == 0)
-            rows = static_cast<long>(SendMessageW(child, LB_GETCOUNT, 0, 0));
+            rows = static_cast<long>(ask(child, LB_GETCOUNT, 0, 0));
         if (_wcsicmp(kind.c_str(), L"Edit") == 0) {
-            const auto range = static_cast<DWORD>(SendMessageW(child, EM_GETSEL, 0, 0));
+            const auto range = static_cast<DWORD>(ask(child, EM_GETSEL, 0, 0));
             selection = std::to_string(LOWORD(range)) + "-" + std::to_string(HIWORD(range));
         }
         if (child == thread.hwndFocus)
@@ -142,11 +152,11 @@ int showRows(HWND form, long first, long count)
     for (HWND child : childrenOf(form)) {
         if (_wcsicmp(classOf(child).c_str(), L"ListBox") != 0)
             continue;
-        const long total = static_cast<long>(SendMessageW(child, LB_GETCOUNT, 0, 0));
+        const long total = static_cast<long>(ask(child, LB_GETCOUNT, 0, 0));
         for (long row = first; row < total && row < first + count; ++row) {
-            const auto length = SendMessageW(child, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+            const auto length = ask(child, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
             std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
-            const auto copied = SendMessageW(child, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+            const auto copied = ask(child, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
             text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
             print("row\t" + std::to_string(row + 1) + "\t" + utf8(text));
         }
@@ -178,7 +188,7 @@ int showBoxes(HWND form)
             // A message box keeps its icon control without an icon when it shows none.
             const bool icon = (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
                               _wcsicmp(classOf(child).c_str(), L"Static") == 0 &&
-                              SendMessageW(child, STM_GETICON, 0, 0) != 0;
+                              ask(child, STM_GETICON, 0, 0) != 0;
             if (!IsWindowVisible(child))
                 continue;
             print("item\t" + utf8(classOf(child)) + "\t" + (icon ? "1" : "0") + "\t" + utf8(textOf(child)));

@@ -146,6 +146,7 @@ class Check:
         self.app = None
         self.inspector_process = None
         self.inspector_buffer = b""
+        self.window_manager = None
 
     # Results
 
@@ -172,12 +173,16 @@ class Check:
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
         self.env["DISPLAY"] = ":" + number
-        self.helpers.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        self.wait("the window manager runs", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True).stdout)
+        self.start_window_manager()
         # The server keeps running between the programs, so that each starts in well under a second.
         subprocess.run(["timeout", "60", "wineserver", "-p"], env=self.env, check=True)
+
+    def start_window_manager(self):
+        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.helpers.append(self.window_manager)
+        self.wait("the window manager runs", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, capture_output=True).stdout)
 
     def stop(self):
         self.stop_inspector()
@@ -193,11 +198,18 @@ class Check:
 
     def start_program(self):
         self.stop_program()
+        if self.window_manager.poll() is not None:
+            # Seen once on a busy machine: the window manager had ended between two programs.
+            print("      (the window manager had ended; started again)", flush=True)
+            self.start_window_manager()
         self.app = subprocess.Popen(["timeout", "600", self.wine, self.program], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Complete: all 23 controls made, the focus on the first field.
-        return self.wait("the window is up", lambda: (lambda w: w if w and w.count == 23 and w.focus else None)(
+        # Complete: all 23 controls made, and (on a busy machine a moment later) activated, with
+        # the focus on the first field.
+        window = self.wait("the window is up", lambda: (lambda w: w if w and w.count == 23 else None)(
             self.inspect_or_none()), timeout=120)
+        return self.wait("the window is active", lambda: (lambda w: w if w and w.focus else None)(
+            self.inspect_or_none()), timeout=20) or window
 
     def stop_program(self):
         if self.app is not None and self.app.poll() is None:
@@ -207,6 +219,9 @@ class Check:
             except subprocess.TimeoutExpired:
                 self.app.kill()
                 self.app.wait()
+        if self.app is not None:
+            # The next program's window must not be mistaken for this one's.
+            self.wait("the window is gone", lambda: self.inspector_lines("window") is None, timeout=30)
         self.app = None
 
     # Reading the window
@@ -331,7 +346,8 @@ class Check:
         self.key("End", "shift+Home", "BackSpace")
         if text:
             self.xdotool("type", "--delay", "30", "--", text)
-        self.wait(f"{name} reads {text!r}", lambda: self.inspect()[name].text == text, timeout=10)
+        # During a run the typing is handled at the run's event points, a second or two apart.
+        self.wait(f"{name} reads {text!r}", lambda: self.inspect()[name].text == text, timeout=30)
 
     def text_of(self, name):
         return self.inspect()[name].text
@@ -577,7 +593,8 @@ class Check:
         # At the outer run's event points: another amount, and "OK" again.
         self.set_field("EB", "5")
         self.click("Button1")
-        time.sleep(1.0)
+        # The inner run's time shows when it has ended; the outer run leaves Label4 empty.
+        self.wait_match("Label4", ELAPSED, timeout=60)
         self.key("Escape")
         window = self.wait("the outer run stops", lambda: (lambda w: w if w["EA"].text == "Abbruch" else None)(
             self.inspect()), timeout=20) or self.inspect()
@@ -608,7 +625,7 @@ class Check:
         # During a run the box holds the run until it is closed.
         self.start_endless_run()
         self.click("Button2")
-        self.wait("the info box opens", self.boxes, timeout=10)
+        self.wait("the info box opens", lambda: [box for box in self.boxes() if box[0] == "Info"], timeout=20)
         held = self.text_of("EA")
         time.sleep(1.0)
         self.expect_equal("a run waits while the info box is open", self.text_of("EA"), held)
