@@ -18,12 +18,14 @@
 #include "accessibility.h"
 #include "application.h"
 #include "counting_run.h"
+#include "device_size.h"
 #include "info_text.h"
 #include "layout.h"
 #include "list_panel.h"
 #include "message_boxes.h"
 #include "millisecond_clock.h"
 #include "push_button.h"
+#include "scaling.h"
 #include "starting_texts.h"
 
 TForm1 *Form1 = nullptr;
@@ -281,7 +283,17 @@ void TForm1::keepOuterSizeWhenFrameAppears()
     if (!knownFrame_.isNull() || (windowState() & kNotNormal))
         return;
     knownFrame_ = frameMargins();
-    resize(size() - frameExtra());
+    if (knownFrame_.isNull())
+        return;
+    // The size so far is the outer size the window is to have.
+    if (!kgh::app::setOuterDeviceSize(*this, devicePixels(width()), devicePixels(height())))
+        resize(size() - frameExtra());
+}
+
+int TForm1::devicePixels(int logical) const
+{
+    const QWindow *window = windowHandle();
+    return kgh::devicePixels(logical, window != nullptr ? window->devicePixelRatio() : devicePixelRatioF());
 }
 
 void TForm1::fitClientToVisibleControls()
@@ -400,7 +412,9 @@ void TForm1::setFormWidth(int outerWidth)
         setGeometry(QRect(outer.topLeft(), QSize(outerWidth, outer.height())) - knownFrame_);
         return;
     }
-    resize(outerWidth - frameExtra().width(), height());
+    // Before the window is framed, the frame's arrival sets the size (keepOuterSizeWhenFrameAppears).
+    if (knownFrame_.isNull() || !kgh::app::setOuterDeviceSize(*this, devicePixels(outerWidth), 0))
+        resize(outerWidth - frameExtra().width(), height());
 }
 
 void TForm1::setListVisible(bool visible)

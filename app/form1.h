@@ -101,6 +101,8 @@ private:
     QSize frameExtra() const;
     QMargins frameMargins() const;
     void keepOuterSizeWhenFrameAppears();
+    // A size the program sets, in this window's device pixels.
+    int devicePixels(int logical) const;
     void fitClientToVisibleControls();
     void showLatestEAText();
     void drawNow();

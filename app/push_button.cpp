@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -27,7 +28,10 @@ namespace {
 
 class HeldKeyFilter : public QObject, public QAbstractNativeEventFilter {
 public:
-    using QObject::QObject;
+    explicit HeldKeyFilter(QObject *parent)
+        : QObject(parent), onX11_(QGuiApplication::platformName() == QLatin1String("xcb"))
+    {
+    }
 
     // On X11 every release is seen here, also one that goes to a window blocked by a message box
     // (a quick tap that opens a box is released before the box has the keyboard), which Qt drops
@@ -50,8 +54,11 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() == QEvent::ApplicationDeactivate) {
-            // The release of a key held while the program lost the keyboard goes elsewhere.
+        // The release of a key held while the program lost the keyboard goes elsewhere; on X11,
+        // so can the release of a press that closed a box, while the keyboard passes from the box
+        // back to the window. X11 repeats a held key as a release and a press with one time
+        // stamp (Qt asks for no other kind), which the time stamps tell apart all the same.
+        if (event->type() == QEvent::ApplicationDeactivate || (onX11_ && event->type() == QEvent::WindowUnblocked)) {
             returnKey_.down = enterKey_.down = false;
             return false;
         }
@@ -95,6 +102,7 @@ private:
     };
     Key returnKey_;
     Key enterKey_;
+    const bool onX11_;
 };
 
 } // namespace

@@ -97,6 +97,18 @@ void timesBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> &val
     }
 }
 
+// Undoes timesBinomials: a division by (1 - x^v) adds to each coefficient the one v below it.
+void dividedByBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> &values, size_t limbs)
+{
+    const size_t count = data.size() / limbs;
+    for (const int64_t v : values) {
+        const auto step = static_cast<size_t>(v);
+        for (size_t i = step; i < count; ++i)
+            forLimbs<Add>(limbs, &data[i * limbs], &data[(i - step) * limbs]);
+        KeepAlive::work(count * limbs);
+    }
+}
+
 } // namespace
 
 std::vector<int64_t> CappedLevels::valuesBelow() const
@@ -141,35 +153,44 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
             forLimbs<Add>(limbs, &table[r * limbs], &table[(r - value) * limbs]);
         KeepAlive::work(size * limbs);
     }
-    // Times B: where no cap below ends remainders, what is left are the few coefficients at
-    // the start and just above the cap's size; elsewhere Q stays the table itself (B = 1).
+    // Times B, in place: where no cap below ends remainders, what is left are a few
+    // coefficients at the start and just above the cap's size. Where more is left, B goes
+    // again and Q is the table itself (B = 1).
     c.below_ = c.valuesBelow();
     const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
-    std::vector<uint64_t> product(table);
-    product.resize((size + static_cast<size_t>(degree)) * limbs, 0);
-    timesBinomials(product, c.below_, limbs);
-    std::vector<Run> runs;
-    int64_t kept = 0;
+    table.resize((size + static_cast<size_t>(degree)) * limbs, 0);
+    timesBinomials(table, c.below_, limbs);
     // A gap shorter than this is kept inside a run: each run costs a block of its own.
     const int64_t joined = 4096 + degree;
-    for (size_t i = 0, n = product.size() / limbs; i < n; ++i) {
-        if (std::all_of(&product[i * limbs], &product[(i + 1) * limbs], [](uint64_t limb) { return limb == 0; }))
+    constexpr size_t kMaxRuns = 4;
+    std::vector<Run> runs;
+    int64_t kept = 0;
+    bool sparse = true;
+    for (size_t i = 0, n = table.size() / limbs; i < n && sparse; ++i) {
+        if (std::all_of(&table[i * limbs], &table[(i + 1) * limbs], [](uint64_t limb) { return limb == 0; }))
             continue;
         const auto index = static_cast<int64_t>(i);
-        if (runs.empty() || index - (runs.back().offset + runs.back().length(limbs)) > joined)
+        const int64_t end = runs.empty() ? 0 : runs.back().offset + runs.back().length(limbs);
+        if (runs.empty() || index - end > joined) {
             runs.push_back(Run{index, {}});
+            kept += 1;
+        } else {
+            kept += index - end + 1;
+        }
+        sparse = runs.size() <= kMaxRuns && kept <= c.capSize_ / 4;
         Run &run = runs.back();
         run.coefficients.resize(static_cast<size_t>(index - run.offset + 1) * limbs, 0);
-        std::copy_n(&product[i * limbs], limbs, &run.coefficients[static_cast<size_t>(index - run.offset) * limbs]);
+        std::copy_n(&table[i * limbs], limbs, &run.coefficients[static_cast<size_t>(index - run.offset) * limbs]);
     }
-    for (const Run &run : runs)
-        kept += run.length(limbs);
-    if (runs.size() <= 4 && kept <= c.capSize_ / 4) {
+    if (sparse) {
         c.runs_ = std::move(runs);
-    } else {
-        c.below_.clear();
-        c.runs_ = {Run{0, std::move(table)}};
+        return levels;
     }
+    runs.clear();
+    dividedByBinomials(table, c.below_, limbs);
+    table.resize(size * limbs);
+    c.below_.clear();
+    c.runs_ = {Run{0, std::move(table)}};
     return levels;
 }
 

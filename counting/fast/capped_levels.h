@@ -52,7 +52,7 @@ public:
 
     // The largest cap size whose table is built, and what the blocks may take.
     static constexpr int64_t kMaxTableSize = int64_t{1} << 21;
-    static constexpr size_t kBlockBudgetBytes = size_t{64} << 20;
+    static constexpr size_t kBlockBudgetBytes = size_t{32} << 20;
 
 private:
     // A run of Q's coefficients from offset on, limbs_ limbs each.

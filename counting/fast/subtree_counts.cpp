@@ -230,7 +230,9 @@ int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_
     const int64_t value = counted_[static_cast<size_t>(slot - 1)];
     const int64_t ended = endedFrom_[static_cast<size_t>(slot - 1)];
     const int64_t counted = int64_t{remainder} * sign_;
-    if (counted - first * value < ended)
+    // Beyond the amount (left by values a nested run changed) a value counted as too large to
+    // be used may walk the remainder below the cap after all.
+    if (counted > amountSize_ || counted - first * value < ended)
         return first;
     return std::min<int64_t>((counted - ended) / value + 1, int64_t{q} + 1);
 }

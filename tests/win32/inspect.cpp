@@ -90,7 +90,7 @@ std::vector<HWND> childrenOf(HWND parent)
     std::vector<HWND> children;
     EnumChildWindows(
         parent,
-        [](HWND child, LPARAM param) -> BOOL {
+        [](HWND child, LPARAM param) CALLBACK -> BOOL {
             reinterpret_cast<std::vector<HWND> *>(param)->push_back(child);
             return TRUE;
         },
@@ -173,7 +173,7 @@ int showBoxes(HWND form)
     } search{form, 0, {}};
     GetWindowThreadProcessId(form, &search.process);
     EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
             auto &s = *reinterpret_cast<Search *>(param);
             DWORD process = 0;
             GetWindowThreadProcessId(window, &process);

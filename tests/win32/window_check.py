@@ -360,6 +360,11 @@ class Check:
         return self.wait(f"{name} matches", lambda: (lambda t: t if pattern.match(t) else None)(
             self.text_of(name)), timeout) or self.text_of(name)
 
+    def focused_window(self):
+        """The window once it is active again, which comes a moment after a box has closed."""
+        return self.wait("the window is active", lambda: (lambda w: w if w.focus else None)(self.inspect()),
+                         timeout=10) or self.inspect()
+
     def close_box_with_enter(self):
         self.key("Return")
         return self.wait("the box is closed", lambda: not self.boxes(), timeout=10)
@@ -617,7 +622,7 @@ class Check:
                               ("Info", [INFO_TEXT], False, ["OK"]))
             self.expect_equal("the window is disabled while the box is open", self.inspect().enabled, False)
         self.expect("Enter closes the info box", self.close_box_with_enter(), "still open")
-        window = self.inspect()
+        window = self.focused_window()
         self.expect_equal("then the window is enabled, the focus back on Info", (window.enabled, window.focus),
                           (True, "Button2"))
 
@@ -653,7 +658,7 @@ class Check:
                                    [text for cls, _, text in items if cls == "button"]),
                                   ("Kleingeldhof", [message], True, ["OK"]))
             self.close_box_with_enter()
-            window = self.inspect()
+            window = self.focused_window()
             self.expect_equal(f"after the error box for {inputs}: EA, the focus back on OK",
                               (window["EA"].text, window.focus, window.enabled), (shown, "Button1", True))
 
