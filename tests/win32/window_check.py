@@ -204,6 +204,9 @@ class Check:
             self.start_window_manager()
         self.app = subprocess.Popen(["timeout", "600", self.wine, self.program], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A new inspector for each program: Wine may end the desktop with the last program on it,
+        # and an inspector still attached to that desktop finds no window on the new one.
+        self.stop_inspector()
         # Complete: all 23 controls made, and (on a busy machine a moment later) activated, with
         # the focus on the first field.
         window = self.wait("the window is up", lambda: (lambda w: w if w and w.count == 23 else None)(
