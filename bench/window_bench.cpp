@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 
-#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -42,7 +42,7 @@ void BM_Driver_Crossing(benchmark::State &state)
     state.SetLabel(run.name);
     std::istringstream in(std::string(run.fields) + "ok\n");
     const auto script = kgh::headless::readScript(in);
-    std::FILE *sink = std::fopen("/dev/null", "w");
+    std::ofstream sink("/dev/null");
     for (auto _ : state) {
         kgh::headless::Options options;
         options.realClock = true;
@@ -52,7 +52,6 @@ void BM_Driver_Crossing(benchmark::State &state)
         kgh::headless::HeadlessWindow window(options, sink);
         window.run(script);
     }
-    std::fclose(sink);
 }
 BENCHMARK(BM_Driver_Crossing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -46,7 +46,7 @@ std::unique_ptr<MeetInTheMiddle> MeetInTheMiddle::build(std::span<const int64_t>
     // Each sum takes 8 bytes in its list and about 2 in the directory; the lower levels' lists
     // are shorter than the top one's.
     const uint64_t maxEntries = budgetBytes / 16;
-    const uint64_t maxWalk = maxEntries * 2;
+    const uint64_t maxWalk = maxEntries * 4;
     int best = 0;
     uint64_t bestCost = std::numeric_limits<uint64_t>::max();
     for (size_t m = 1; m <= values.size(); ++m) {

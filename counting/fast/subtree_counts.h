@@ -80,7 +80,7 @@ public:
     }
 
     // Memory the series blocks may take, together.
-    static constexpr size_t kSeriesBudgetBytes = size_t{96} << 20;
+    static constexpr size_t kSeriesBudgetBytes = size_t{400} << 20;
     // Memory the sums met in the middle may take.
     static constexpr size_t kSparseBudgetBytes = size_t{256} << 20;
 

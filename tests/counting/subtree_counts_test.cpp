@@ -316,6 +316,32 @@ const Known kKnownWithMixedSigns[] = {
      "5599113017302514799357127754934115"},
 };
 
+// Counts of values up to 10^6 and beyond, some so large that the ways are few and only the sums
+// met in the middle reach them (no block of the series fits). The first from PARI/GP 2.15,
+// polcoef(1/prod(1-x^v)+O(x^(n+1)), n); the second from a hash join in Python of every sum up to
+// the amount of the first six values with those of the last six (PARI/GP's series of 10^8
+// coefficients does not fit here).
+const Known kKnownFewWays[] = {
+    {"random in 1..10^6",
+     {339564, 993909, 158177, 414003, 682555, 50632, 75955, 861169, 561914, 98703, 383453, 611098},
+     10000000,
+     "45392"},
+    {"random in 10^6..10^7",
+     {3254257, 2058756, 5279348, 2978347, 9312021, 8541208, 8922960, 7368886, 4522457, 2574702, 9184876, 1475591},
+     100000000,
+     "55"},
+};
+
+// Rows counted with the counts as chosen only.
+template <typename Row, size_t N>
+std::vector<Counted<Row>> asChosen(const Row (&table)[N])
+{
+    std::vector<Counted<Row>> rows;
+    for (const Row &row : table)
+        rows.push_back({&row, false});
+    return rows;
+}
+
 class LargeCounts : public testing::TestWithParam<Counted<Known>> {};
 
 TEST_P(LargeCounts, AgreeWithTheCountsKnown)
@@ -330,6 +356,7 @@ TEST_P(LargeCounts, AgreeWithTheCountsKnown)
 INSTANTIATE_TEST_SUITE_P(FromPariGp, LargeCounts, testing::ValuesIn(bothWays(kKnownFromPariGp)), rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(WithMixedSigns, LargeCounts, testing::ValuesIn(bothWays(kKnownWithMixedSigns)),
                          rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(FewWays, LargeCounts, testing::ValuesIn(asChosen(kKnownFewWays)), rowName<Known>);
 
 // A visit that ends in an error must not be counted over.
 TEST(SubtreeCounts, LeaveErrorsToTheVisit)
