@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "accessibility.h"
 
 #include <QAccessible>
@@ -16,8 +19,7 @@ namespace {
 // Qt's own check box answers a screen reader's "Toggle" by flipping its state without a click,
 // so the handler that opens and closes the list would never hear of it. This one clicks, as the
 // mouse and the space bar do.
-class ClickingCheckBox : public QAccessibleWidget
-{
+class ClickingCheckBox : public QAccessibleWidget {
 public:
     explicit ClickingCheckBox(QCheckBox *box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
 
@@ -37,10 +39,7 @@ public:
         return text;
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList(toggleAction()) + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList(toggleAction()) + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString &action) override
     {
@@ -80,7 +79,7 @@ void nameControlsForScreenReaders(TForm1 &form)
         QStringLiteral("Zählt, auf wie viele Arten sich ein Betrag mit zwölf Münz- und Scheinwerten zahlen lässt"));
 
     // Slot 1 is written first in a listed way, so the fields are numbered by slot, not by place.
-    QLineEdit *const values[] = {form.E1, form.E2, form.E3, form.E4, form.E5,  form.E6,
+    QLineEdit *const values[] = {form.E1, form.E2, form.E3, form.E4,  form.E5,  form.E6,
                                  form.E7, form.E8, form.E9, form.E10, form.E11, form.E12};
     for (int slot = 1; slot <= 12; ++slot) {
         describe(values[slot - 1], QStringLiteral("Münze/Schein %1").arg(slot),

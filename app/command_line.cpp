@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "command_line.h"
 
 #include <cstdio>
@@ -17,8 +20,7 @@ namespace kgh::app {
 namespace {
 
 // Restores an environment variable when it goes out of scope.
-class EnvironmentOverride
-{
+class EnvironmentOverride {
 public:
     EnvironmentOverride(const char *name, const QByteArray &value)
         : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
@@ -94,9 +96,8 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()))
         return reportWrongArgument(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        return reportWrongArgument(
-            QStringLiteral("Unexpected argument '%1': the program takes no file or value.")
-                .arg(parser.positionalArguments().constFirst()));
+        return reportWrongArgument(QStringLiteral("Unexpected argument '%1': the program takes no file or value.")
+                                       .arg(parser.positionalArguments().constFirst()));
     // Prints help (with Qt's options for --help-all) and ends the program with status 0, as every
     // Qt program does; returns when it was not asked for.
     parser.process(QCoreApplication::arguments());

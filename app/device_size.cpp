@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "device_size.h"
 
 #include <QGuiApplication>
@@ -25,8 +28,7 @@ std::array<uint32_t, 4> frameExtents(xcb_connection_t *connection, xcb_window_t 
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return extents;
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4),
                                nullptr),
         &std::free);
     if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
@@ -42,10 +44,9 @@ void allowEverySize(xcb_connection_t *connection, xcb_window_t window)
 {
     constexpr uint32_t kResizeIncrement = 1u << 6; // PResizeInc of WM_SIZE_HINTS
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> hints(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS,
-                                                XCB_ATOM_WM_SIZE_HINTS, 0, 18),
-                               nullptr),
+        xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr),
         &std::free);
     if (!hints || hints->format != 32 || xcb_get_property_value_length(hints.get()) < 4)
         return;
@@ -55,8 +56,8 @@ void allowEverySize(xcb_connection_t *connection, xcb_window_t window)
         return;
     std::vector<uint32_t> changed(values, values + length);
     changed[0] &= ~kResizeIncrement;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, length, changed.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        length, changed.data());
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "form1.h"
 
 #include <limits>
@@ -346,8 +349,7 @@ void TForm1::showLatestEAText()
 void TForm1::setLabel4Text(std::string_view text)
 {
     const QString shown = fromUtf8(text);
-    const int width =
-        shown.isEmpty() ? kgh::kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
+    const int width = shown.isEmpty() ? kgh::kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
     Label4->setText(shown);
     Label4->setAccessibleName(kgh::app::elapsedTimeName(shown));
     Label4->setGeometry(kgh::kLabel4Right - width, Label4->y(), width, Label4->height());

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "message_boxes.h"
 
 #include <QApplication>
@@ -8,8 +11,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 #include "application.h"

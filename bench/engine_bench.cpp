@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,15 +37,20 @@ void count(benchmark::State &state, const std::array<std::string, 12> &values, c
     }
     state.SetLabel(ways + " ways");
     if (enumerator == kgh::Enumerator::Plain)
-        state.counters["ways/s"] =
-            benchmark::Counter(std::stod(ways), benchmark::Counter::kIsIterationInvariantRate);
+        state.counters["ways/s"] = benchmark::Counter(std::stod(ways), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Fast_StartingValues(benchmark::State &state)
 {
     count(state, startingValues(), std::to_string(state.range(0)), kgh::Enumerator::Fast);
 }
-BENCHMARK(BM_Fast_StartingValues)->Arg(2000)->Arg(5000)->Arg(20000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fast_StartingValues)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // Twelve random values from 1 to 1000; the argument is the amount.
 void BM_Fast_RandomValues(benchmark::State &state)

@@ -1,3 +1,6 @@
+\\ SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+\\ SPDX-License-Identifier: MIT
+
 \\ a(n) = [x^n] 1/prod(1-x^v) by x^n modulo the reversed denominator (Fiduccia)
 ways(v, n) = {
   my(Q = prod(i=1, #v, 1 - x^v[i]), d = poldegree(Q), chi = polrecip(Q), r, s);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -71,7 +74,7 @@ void BM_Window_Crossing(benchmark::State &state)
         for (const kgh::headless::ScriptLine &line : script) {
             const auto field = line.command.field;
             const QString name = field == kgh::Edit::EB ? QStringLiteral("EB")
-                                                       : QStringLiteral("E%1").arg(static_cast<int>(field));
+                                                        : QStringLiteral("E%1").arg(static_cast<int>(field));
             form->findChild<QLineEdit *>(name)->setText(QString::fromStdString(line.command.text));
         }
         form->show();
@@ -97,7 +100,7 @@ void BM_Window_ListCap(benchmark::State &state)
         state.PauseTiming();
         auto form = std::make_unique<TForm1>();
         form->show();
-        QLineEdit *const values[] = {form->E1, form->E2, form->E3, form->E4, form->E5,  form->E6,
+        QLineEdit *const values[] = {form->E1, form->E2, form->E3, form->E4,  form->E5,  form->E6,
                                      form->E7, form->E8, form->E9, form->E10, form->E11, form->E12};
         for (QLineEdit *field : values)
             field->setText(QStringLiteral("x"));
@@ -126,7 +129,8 @@ void BM_Window_ScrollCappedList(benchmark::State &state)
     form.show();
     form.E1->setText(QStringLiteral("1"));
     form.E2->setText(QStringLiteral("1"));
-    for (QLineEdit *field : {form.E3, form.E4, form.E5, form.E6, form.E7, form.E8, form.E9, form.E10, form.E11, form.E12})
+    for (QLineEdit *field :
+         {form.E3, form.E4, form.E5, form.E6, form.E7, form.E8, form.E9, form.E10, form.E11, form.E12})
         field->setText(QStringLiteral("x"));
     form.EB->setText(QStringLiteral("99999"));
     form.CheckBox1->click();

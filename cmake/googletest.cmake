@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 # GoogleTest for the tests. A native build takes Debian's (libgtest-dev). A cross-build (Windows,
 # other architectures) finds none for its target, so it builds GoogleTest from the source that
 # Debian ships with libgtest-dev, for the target, inside the build tree.

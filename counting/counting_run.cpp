@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "counting_run.h"
 
 #include <string>
 
+#include "enumeration.h"
 #include "errors.h"
 #include "int_conversion.h"
-#include "enumeration.h"
 #include "keep_alive.h"
 #include "run_context.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // 128-bit integers and 64-bit limb carries for the engine. UInt128 and Int128 are the
@@ -55,8 +58,8 @@ public:
     constexpr Portable128(uint64_t high, uint64_t low) : high_(high), low_(low) {}
     // Between signed and unsigned the bits stay, as with the built-in types.
     template <bool OtherSigned>
-        requires(OtherSigned != Signed)
-    constexpr explicit Portable128(Portable128<OtherSigned> other) : high_(other.high()), low_(other.low())
+    requires(OtherSigned != Signed) constexpr explicit Portable128(Portable128<OtherSigned> other)
+        : high_(other.high()), low_(other.low())
     {
     }
 
@@ -92,9 +95,18 @@ public:
     }
     friend constexpr Portable128 operator/(Portable128 a, Portable128 b) { return divide(a, b).quotient; }
     friend constexpr Portable128 operator%(Portable128 a, Portable128 b) { return divide(a, b).remainder; }
-    friend constexpr Portable128 operator&(Portable128 a, Portable128 b) { return {a.high_ & b.high_, a.low_ & b.low_}; }
-    friend constexpr Portable128 operator|(Portable128 a, Portable128 b) { return {a.high_ | b.high_, a.low_ | b.low_}; }
-    friend constexpr Portable128 operator^(Portable128 a, Portable128 b) { return {a.high_ ^ b.high_, a.low_ ^ b.low_}; }
+    friend constexpr Portable128 operator&(Portable128 a, Portable128 b)
+    {
+        return {a.high_ & b.high_, a.low_ & b.low_};
+    }
+    friend constexpr Portable128 operator|(Portable128 a, Portable128 b)
+    {
+        return {a.high_ | b.high_, a.low_ | b.low_};
+    }
+    friend constexpr Portable128 operator^(Portable128 a, Portable128 b)
+    {
+        return {a.high_ ^ b.high_, a.low_ ^ b.low_};
+    }
 
     friend constexpr Portable128 operator<<(Portable128 a, int shift)
     {

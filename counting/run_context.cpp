@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "run_context.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "congruence.h"
 #include "subtree_counts.h"

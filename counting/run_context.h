@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstdint>
@@ -69,8 +72,7 @@ private:
         bool waysFrom(int64_t child, WideCount &ways) const;
     };
 
-    int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first,
-                                        int32_t q);
+    int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first, int32_t q);
     SubtreeCounts *currentCounts();
     int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "wide_count.h"
 
 #include <algorithm>
@@ -22,8 +25,7 @@ WideCount &WideCount::operator-=(const WideCount &other)
 
 bool WideCount::lessThan(uint64_t bound) const
 {
-    return std::all_of(limbs_.begin() + 1, limbs_.end(), [](uint64_t limb) { return limb == 0; }) &&
-           limbs_[0] < bound;
+    return std::all_of(limbs_.begin() + 1, limbs_.end(), [](uint64_t limb) { return limb == 0; }) && limbs_[0] < bound;
 }
 
 uint32_t WideCount::divideInPlace(uint32_t divisor)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
@@ -31,9 +34,15 @@ class SubtreeCounts;
 // Counts c1..c12 of one way; counts[0] is c1.
 using WayCounts = std::array<int32_t, kSlotCount>;
 
-inline Edit denominationField(int slot) { return static_cast<Edit>(slot); }
+inline Edit denominationField(int slot)
+{
+    return static_cast<Edit>(slot);
+}
 // Where a field's text sits in an array of the thirteen in the order of Edit.
-inline size_t fieldIndex(Edit field) { return static_cast<size_t>(field) - 1; }
+inline size_t fieldIndex(Edit field)
+{
+    return static_cast<size_t>(field) - 1;
+}
 
 // The window-wide state shared by the handlers; it outlives every run.
 struct WindowState {

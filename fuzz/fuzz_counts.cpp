@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // The counts of ways the fast run adds without visiting, for random values (positive, slot 1
 // negative, all negative, or signs mixed at random) and amounts up to 100000, against the
 // table of ways over the remainders, level by level.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Text to integer, as the run reads the fields: it must never crash, and must agree with a
 // second reading of the same syntax that is kept as plain as possible and shares no code
 // with the program's (digits are compared as text, never accumulated).

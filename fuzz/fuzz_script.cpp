@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Whole driver scripts (fields, amounts, events at event points, nested runs, close), played
 // with the fast counting (its counts as chosen, and every count from the series) and with the
 // plain enumerator that visits every way: all must print the same lines. Work per input is bounded by a step budget shared by a run

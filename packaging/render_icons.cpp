@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Renders the program's icon from its SVG source as PNG files at the sizes the build asks for, so
 // the icons that go into the icon theme are the window's own.
 //

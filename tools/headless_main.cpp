@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // kleingeldhof-headless: plays the window's part from a script on standard input.
 
 #include <charconv>

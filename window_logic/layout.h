@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
@@ -27,7 +30,7 @@ struct ControlLayout {
     std::string_view name;
     ControlKind kind;
     int left, top, width, height;
-    std::string_view text; // UTF-8; the fields start with startingText(*field) instead
+    std::string_view text;     // UTF-8; the fields start with startingText(*field) instead
     std::optional<Edit> field; // the value or amount a field holds
 };
 

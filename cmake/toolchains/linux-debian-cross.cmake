@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 # What the Linux cross-builds share: Debian's cross compiler for KGH_CROSS_TRIPLET, the target's
 # libraries in /usr/<triplet>, and qemu-user to run the target's programs (CTest runs the tests
 # through it). Included by linux-i686.cmake, linux-aarch64.cmake and linux-s390x.cmake.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "capped_levels.h"
 
 #include <algorithm>
@@ -254,8 +257,7 @@ bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out)
     return true;
 }
 
-std::vector<uint64_t> CappedLevels::coefficients(const std::vector<int64_t> &values, int64_t bottom,
-                                                 int64_t top) const
+std::vector<uint64_t> CappedLevels::coefficients(const std::vector<int64_t> &values, int64_t bottom, int64_t top) const
 {
     const size_t limbs = shape_.limbs;
     const int64_t count = top - bottom + 1;
@@ -302,8 +304,8 @@ const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t 
         const int64_t sum = std::accumulate(values.begin(), values.end(), int64_t{0});
         // Room below for the next remainders asked for, which mostly step down from this one;
         // a block costs about as much as its width plus the values' sum anyway.
-        const int64_t bottom =
-            std::max<int64_t>(0, low - spanTo(top) - (high - low) / 4 - std::min<int64_t>(sum, high) - 1024);
+        const int64_t bottom = std::max<int64_t>(0, low - spanTo(top) - (high - low) / 4 -
+                                                        std::min<int64_t>(sum, high) - 1024);
         const int64_t count = high - bottom + 1;
         if (static_cast<uint64_t>(count) * shape_.limbs * sizeof(uint64_t) > kBlockBudgetBytes ||
             CoefficientBlock::footprintBytes(values, high, static_cast<uint64_t>(count)) > kBlockBudgetBytes)
@@ -324,7 +326,8 @@ const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t 
         // bottom plus the span are not this level's.
         const auto dropped = std::min(derived.count, span);
         derived.coefficients.erase(derived.coefficients.begin(),
-                                   derived.coefficients.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(dropped) * shape_.limbs));
+                                   derived.coefficients.begin() +
+                                       static_cast<ptrdiff_t>(static_cast<size_t>(dropped) * shape_.limbs));
         derived.bottom += dropped;
         derived.count -= dropped;
     }

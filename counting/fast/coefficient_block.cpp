@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "coefficient_block.h"
 
 #include <algorithm>
@@ -96,8 +99,8 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
 }
 
 template <size_t... Ls>
-void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_t> &values, int64_t top,
-              size_t width, uint64_t *z)
+void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_t> &values, int64_t top, size_t width,
+              uint64_t *z)
 {
     ((limbs == Ls + 1 ? transposedHalving<Ls + 1>(values, top, width, z) : void()), ...);
 }

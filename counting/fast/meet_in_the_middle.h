@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstddef>
@@ -24,8 +27,8 @@ public:
     // For positive values (slot 1's first) and remainders up to amount; nullptr where no split
     // keeps the lists within the budget and the walk within about as many steps. A split
     // other than 0 sets m instead of choosing it.
-    static std::unique_ptr<MeetInTheMiddle> build(std::span<const int64_t> values, int64_t amount,
-                                                  size_t budgetBytes, int split = 0);
+    static std::unique_ptr<MeetInTheMiddle> build(std::span<const int64_t> values, int64_t amount, size_t budgetBytes,
+                                                  int split = 0);
 
     // The number of sums up to amount that counts of these values make (distinct tuples of
     // counts, so at least the number of distinct sums), or more than `cap` once it passes it.
@@ -46,7 +49,10 @@ private:
         uint32_t ways;
     };
 
-    MeetInTheMiddle(std::span<const int64_t> values, int64_t amount) : values_(values.begin(), values.end()), amount_(amount) {}
+    MeetInTheMiddle(std::span<const int64_t> values, int64_t amount)
+        : values_(values.begin(), values.end()), amount_(amount)
+    {
+    }
 
     bool buildLower(int m, size_t budgetEntries);
     uint32_t lowerWays(size_t level, int64_t sum) const;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "subtree_counts.h"
 
 #include "meet_in_the_middle.h"
@@ -129,8 +132,9 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     bool capsBelow = false;
     for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i)
         capsBelow = capsBelow || (caps[i] && counted_[i] < capSize);
-    const CappedLevels::Shape shape{counted_, caps, capSlot_, levels_, amountSize_,
-                                    static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
+    const CappedLevels::Shape shape{
+        counted_, caps,        capSlot_,
+        levels_,  amountSize_, static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
     if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
         capped_ = CappedLevels::fromSeries(shape);
     else if (capSize <= CappedLevels::kMaxTableSize)
@@ -195,8 +199,8 @@ bool SubtreeCounts::anyWay(int slot, int32_t remainder, bool &known)
     // the ways are sparse enough for it to pay.
     const int64_t counted = int64_t{remainder} * sign_;
     const MeetInTheMiddle *sparse = sparseSums();
-    known = sparse != nullptr && slot >= 1 && slot <= sparse->levels() && counted >= 0 &&
-            counted <= amountCounted() && !visitEndsInAnError(slot, remainder);
+    known = sparse != nullptr && slot >= 1 && slot <= sparse->levels() && counted >= 0 && counted <= amountCounted() &&
+            !visitEndsInAnError(slot, remainder);
     return known && sparse->anyWay(slot, counted);
 }
 
@@ -215,8 +219,8 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
         const auto budget = static_cast<size_t>(std::min(2 * series, static_cast<double>(kSparseBudgetBytes)));
         if (!seriesOnly_ && capSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
             try {
-                sparse_ = MeetInTheMiddle::build(std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels_)),
-                                                 amountCounted(), budget);
+                sparse_ = MeetInTheMiddle::build(
+                    std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels_)), amountCounted(), budget);
             } catch (const std::bad_alloc &) {
                 sparse_.reset();
             }
@@ -318,8 +322,9 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
     // lately make room when memory runs short.
     std::erase_if(blocks_, [slot](const CachedBlock &cached) { return cached.level == slot; });
     while (!blocks_.empty() && held() + needed > kSeriesBudgetBytes) {
-        blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(),
-                                       [](const CachedBlock &a, const CachedBlock &b) { return a.lastUse < b.lastUse; }));
+        blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(), [](const CachedBlock &a, const CachedBlock &b) {
+            return a.lastUse < b.lastUse;
+        }));
     }
     blocks_.push_back(CachedBlock{slot, CoefficientBlock::compute(values, top, static_cast<size_t>(width)), ++uses_});
     return &blocks_.back();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
@@ -76,7 +79,7 @@ public:
     {
         // With mixed signs nothing below zero is counted.
         return slot >= 2 && slot <= levels_ && sign_ > 0 && !mixedSigns_ ? -smallestAbove1_[static_cast<size_t>(slot)]
-                                                                          : std::numeric_limits<int64_t>::min();
+                                                                         : std::numeric_limits<int64_t>::min();
     }
 
     // Memory the series blocks may take, together.

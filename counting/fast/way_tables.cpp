@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include "way_tables.h"
 
 #include "congruence.h"
@@ -27,8 +30,7 @@ bool addTo(WideCount &sum, const WideCount &part)
 
 uint64_t magnitude(int32_t value)
 {
-    return value < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(value))
-                     : static_cast<uint64_t>(value);
+    return value < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
 }
 
 } // namespace
@@ -124,12 +126,14 @@ std::unique_ptr<WayTables> WayTables::build(const std::array<int32_t, kSlotCount
 template <typename Entry>
 bool WayTables::fill(int levels)
 {
-    auto &kept = [this]() -> auto & {
+    auto &kept = [this]() -> auto &
+    {
         if constexpr (std::is_same_v<Entry, WideCount>)
             return wide_;
         else
             return narrow_;
-    }();
+    }
+    ();
     if (levels < 3)
         return true;
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <array>
@@ -54,7 +57,7 @@ private:
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
     int levels_ = 0;
-    int64_t limit_ = 0;                             // the largest remainder in the tables
+    int64_t limit_ = 0;                              // the largest remainder in the tables
     std::array<uint64_t, kSlotCount + 1> grid_{};    // by slot: step between remainders, 0 for one
     std::array<int64_t, kSlotCount + 1> anchor_{};   // by slot: the smallest remainder in the table
     std::array<size_t, kSlotCount + 1> size_{};      // by slot: entries

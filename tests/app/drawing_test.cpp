@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -77,9 +80,8 @@ private slots:
         onlySlotsOneAndTwo(*form);
         form->EB->setText(QStringLiteral("999"));
         clickOn(form->CheckBox1);
-        PaintProbe list(form->ListBox1->viewport(), [this] {
-            return QString::number(form->ListBox1->model()->rowCount());
-        });
+        PaintProbe list(form->ListBox1->viewport(),
+                        [this] { return QString::number(form->ListBox1->model()->rowCount()); });
 
         form->Button1->click();
 
@@ -87,7 +89,8 @@ private slots:
         QStringList counts = list.seen;
         counts.removeDuplicates();
         counts.removeAll(QStringLiteral("0"));
-        QVERIFY2(counts.size() > 10 && counts.last() == QStringLiteral("1000"), qPrintable(counts.join(QLatin1Char(' '))));
+        QVERIFY2(counts.size() > 10 && counts.last() == QStringLiteral("1000"),
+                 qPrintable(counts.join(QLatin1Char(' '))));
         // The program never scrolls the list.
         QCOMPARE(form->ListBox1->indexAt(QPoint(1, 1)).row(), 0);
     }

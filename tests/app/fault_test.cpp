@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Failures in the middle of runs: a handler that fails at an event point, and closing the
 // window while a box of a nested run is open. The program must show the failure, let the
 // run around it go on, and lose no box.
@@ -85,9 +88,9 @@ private slots:
 
         const Fields hundred{{"EB", "100"}};
         // Slot 2 takes every count from 0 up; the second event point is the first million.
-        const Fields pastAMillion{{"E3", "x"},  {"E4", "x"},  {"E5", "x"},  {"E6", "x"},
-                                  {"E7", "x"},  {"E8", "x"},  {"E9", "x"},  {"E10", "x"},
-                                  {"E11", "x"}, {"E12", "x"}, {"E2", "1"},  {"EB", "1000100"}};
+        const Fields pastAMillion{{"E3", "x"},  {"E4", "x"},  {"E5", "x"}, {"E6", "x"},
+                                  {"E7", "x"},  {"E8", "x"},  {"E9", "x"}, {"E10", "x"},
+                                  {"E11", "x"}, {"E12", "x"}, {"E2", "1"}, {"EB", "1000100"}};
         struct Point {
             const char *name;
             Fields outer;

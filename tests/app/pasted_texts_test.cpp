@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Texts pasted into the window's fields, hostile ones among them: the run must show what the plain
 // enumerator shows for the same texts, or the error the program has for them.
 
@@ -56,14 +59,19 @@ private slots:
         QTest::newRow("100000 blanks then 7") << blanks + "7" << blanks + "7";
         QTest::newRow("100000 zeros then 5") << zeros + "5" << zeros + "5";
         QTest::newRow("100000 nines, amount 100000000") << nines << "100000000";
-        QTest::newRow("tab then 5") << "\t5" << "\t5";
-        QTest::newRow("5, escape sequence") << "5\x1B[0m" << "5\x1B[0m";
-        QTest::newRow("7 line feed 8 (pasted lines)") << "7\n8" << "7\n8";
-        QTest::newRow("12 CR LF 34 CR LF (pasted lines)") << "12\r\n34\r\n" << "12\r\n34\r\n";
+        QTest::newRow("tab then 5") << "\t5"
+                                    << "\t5";
+        QTest::newRow("5, escape sequence") << "5\x1B[0m"
+                                            << "5\x1B[0m";
+        QTest::newRow("7 line feed 8 (pasted lines)") << "7\n8"
+                                                      << "7\n8";
+        QTest::newRow("12 CR LF 34 CR LF (pasted lines)") << "12\r\n34\r\n"
+                                                          << "12\r\n34\r\n";
         QTest::newRow("full-width 5") << QStringLiteral("５") << QStringLiteral("５");
         QTest::newRow("Münze") << QStringLiteral("Münze") << QStringLiteral("Münze");
         QTest::newRow("minus sign 5, amount 1") << QStringLiteral("−5") << "1";
-        QTest::newRow("$FFFFFFFF, amount -1") << "$FFFFFFFF" << "-1";
+        QTest::newRow("$FFFFFFFF, amount -1") << "$FFFFFFFF"
+                                              << "-1";
     }
 
     void everyFieldPasted()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -69,12 +72,30 @@ private slots:
         QTest::addColumn<QString>("fieldText");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("ways");
-        QTest::newRow("100") << "E1" << "1" << "100" << "4563";
-        QTest::newRow("1000000") << "E1" << "1" << "1000000" << "2630071243903688748777945330783969551";
-        QTest::newRow("5, E1 emptied") << "E1" << "" << "5" << "1";
-        QTest::newRow("-1") << "E1" << "1" << "-1" << "1";
-        QTest::newRow("5, E3 as 0x5") << "E3" << "0x5" << "5" << "4";
-        QTest::newRow("400: progress points pass") << "E1" << "1" << "400" << "1960497";
+        QTest::newRow("100") << "E1"
+                             << "1"
+                             << "100"
+                             << "4563";
+        QTest::newRow("1000000") << "E1"
+                                 << "1"
+                                 << "1000000"
+                                 << "2630071243903688748777945330783969551";
+        QTest::newRow("5, E1 emptied") << "E1"
+                                       << ""
+                                       << "5"
+                                       << "1";
+        QTest::newRow("-1") << "E1"
+                            << "1"
+                            << "-1"
+                            << "1";
+        QTest::newRow("5, E3 as 0x5") << "E3"
+                                      << "0x5"
+                                      << "5"
+                                      << "4";
+        QTest::newRow("400: progress points pass") << "E1"
+                                                   << "1"
+                                                   << "400"
+                                                   << "1960497";
     }
 
     void completeRun()
@@ -109,12 +130,30 @@ private slots:
         // An amount that cannot be read ends the run before it touches EA and Label4; a
         // failure while counting leaves them as the run had set them at its start.
         QTest::addColumn<bool>("textsKept");
-        QTest::newRow("abc") << "E1" << "1" << "abc" << "'abc' is not a valid integer value." << true;
-        QTest::newRow("empty amount") << "E1" << "1" << "" << "'' is not a valid integer value." << true;
-        QTest::newRow("<b>x</b>") << "E1" << "1" << "<b>x</b>" << "'<b>x</b>' is not a valid integer value." << true;
-        QTest::newRow("Münze") << "E1" << "1" << "Münze" << "'Münze' is not a valid integer value." << true;
-        QTest::newRow("E12 = 0") << "E12" << "0" << "100" << "Division by zero." << false;
-        QTest::newRow("E12 = -1, -2147483648") << "E12" << "-1" << "-2147483648" << "Integer overflow." << false;
+        QTest::newRow("abc") << "E1"
+                             << "1"
+                             << "abc"
+                             << "'abc' is not a valid integer value." << true;
+        QTest::newRow("empty amount") << "E1"
+                                      << "1"
+                                      << ""
+                                      << "'' is not a valid integer value." << true;
+        QTest::newRow("<b>x</b>") << "E1"
+                                  << "1"
+                                  << "<b>x</b>"
+                                  << "'<b>x</b>' is not a valid integer value." << true;
+        QTest::newRow("Münze") << "E1"
+                               << "1"
+                               << "Münze"
+                               << "'Münze' is not a valid integer value." << true;
+        QTest::newRow("E12 = 0") << "E12"
+                                 << "0"
+                                 << "100"
+                                 << "Division by zero." << false;
+        QTest::newRow("E12 = -1, -2147483648") << "E12"
+                                               << "-1"
+                                               << "-2147483648"
+                                               << "Integer overflow." << false;
     }
 
     void errorDisplay()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Thousands of runs through the window with random fields, listing and failures: the heap in
 // use must stay flat once the first runs have warmed up the caches. Under LeakSanitizer (the
 // KGH_SANITIZE build) the same runs must leave no leak at exit.

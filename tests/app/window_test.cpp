@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -12,13 +15,13 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -111,8 +114,8 @@ public:
     }
 };
 
-const QStringList kTabOrderClosed{"E7",  "E6",  "E5",  "E4",  "E3",  "E2",  "E1",        "EB",        "EA",     "Button1",
-                                  "E8",  "E12", "E11", "E10", "E9",  "Abbrechen", "CheckBox1", "Button2"};
+const QStringList kTabOrderClosed{"E7",      "E6", "E5",  "E4",  "E3",  "E2", "E1",        "EB",        "EA",
+                                  "Button1", "E8", "E12", "E11", "E10", "E9", "Abbrechen", "CheckBox1", "Button2"};
 
 } // namespace
 
@@ -182,9 +185,10 @@ private slots:
         QStringList created;
         for (QWidget *child : form->clientArea()->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             created << child->objectName();
-        QCOMPARE(created, QStringList({"Label1", "Label2", "Label3", "Label4", "E7", "E6", "E5", "E4", "E3", "E2",
-                                       "E1", "EB", "EA", "Button1", "E8", "E12", "E11", "E10", "E9", "Abbrechen",
-                                       "CheckBox1", "ListBox1", "Button2"}));
+        QCOMPARE(created,
+                 QStringList({"Label1", "Label2", "Label3", "Label4",    "E7",        "E6",       "E5",     "E4",
+                              "E3",     "E2",     "E1",     "EB",        "EA",        "Button1",  "E8",     "E12",
+                              "E11",    "E10",    "E9",     "Abbrechen", "CheckBox1", "ListBox1", "Button2"}));
 
         QCOMPARE(Form1, form.get());
         QCOMPARE(form->windowTitle(), QStringLiteral("Kleingeldhof"));
@@ -258,44 +262,61 @@ private slots:
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("focusAfter");
         const auto none = Qt::KeyboardModifiers();
-        QTest::newRow("Enter on OK") << "Button1" << int(Qt::Key_Return) << none << false << "Button1" << "Button1";
+        QTest::newRow("Enter on OK") << "Button1" << int(Qt::Key_Return) << none << false << "Button1"
+                                     << "Button1";
         QTest::newRow("keypad Enter on OK")
             << "Button1" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << "Button1"
             << "Button1";
         QTest::newRow("Enter on ESC") << "Abbrechen" << int(Qt::Key_Return) << none << false << "Abbrechen"
                                       << "Abbrechen";
-        QTest::newRow("Enter on Info") << "Button2" << int(Qt::Key_Return) << none << false << "Button2" << "Button2";
-        QTest::newRow("Shift+Enter on OK") << "Button1" << int(Qt::Key_Return)
-                                           << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "" << "Button1";
-        QTest::newRow("Ctrl+Enter on OK") << "Button1" << int(Qt::Key_Return)
-                                          << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "" << "Button1";
-        QTest::newRow("Alt+Enter on OK") << "Button1" << int(Qt::Key_Return)
-                                         << Qt::KeyboardModifiers(Qt::AltModifier) << false << "" << "Button1";
-        QTest::newRow("held Enter on OK") << "Button1" << int(Qt::Key_Return) << none << true << "" << "Button1";
-        QTest::newRow("Enter in EB") << "EB" << int(Qt::Key_Return) << none << false << "" << "EB";
+        QTest::newRow("Enter on Info") << "Button2" << int(Qt::Key_Return) << none << false << "Button2"
+                                       << "Button2";
+        QTest::newRow("Shift+Enter on OK")
+            << "Button1" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << ""
+            << "Button1";
+        QTest::newRow("Ctrl+Enter on OK")
+            << "Button1" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << ""
+            << "Button1";
+        QTest::newRow("Alt+Enter on OK") << "Button1" << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                         << false << ""
+                                         << "Button1";
+        QTest::newRow("held Enter on OK") << "Button1" << int(Qt::Key_Return) << none << true << ""
+                                          << "Button1";
+        QTest::newRow("Enter in EB") << "EB" << int(Qt::Key_Return) << none << false << ""
+                                     << "EB";
         QTest::newRow("Enter on the check box") << "CheckBox1" << int(Qt::Key_Return) << none << false << ""
                                                 << "CheckBox1";
         QTest::newRow("Enter in the list") << "ListBox1" << int(Qt::Key_Return) << none << false << ""
                                            << "ListBox1";
-        QTest::newRow("Esc in E7") << "E7" << int(Qt::Key_Escape) << none << false << "Abbrechen" << "E7";
-        QTest::newRow("Esc in EA") << "EA" << int(Qt::Key_Escape) << none << false << "Abbrechen" << "EA";
-        QTest::newRow("Esc on OK") << "Button1" << int(Qt::Key_Escape) << none << false << "Abbrechen" << "Button1";
+        QTest::newRow("Esc in E7") << "E7" << int(Qt::Key_Escape) << none << false << "Abbrechen"
+                                   << "E7";
+        QTest::newRow("Esc in EA") << "EA" << int(Qt::Key_Escape) << none << false << "Abbrechen"
+                                   << "EA";
+        QTest::newRow("Esc on OK") << "Button1" << int(Qt::Key_Escape) << none << false << "Abbrechen"
+                                   << "Button1";
         QTest::newRow("Esc on the check box") << "CheckBox1" << int(Qt::Key_Escape) << none << false << "Abbrechen"
                                               << "CheckBox1";
         QTest::newRow("Esc in the list") << "ListBox1" << int(Qt::Key_Escape) << none << false << "Abbrechen"
                                          << "ListBox1";
         QTest::newRow("Shift+Esc in E7") << "E7" << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                         << false << "" << "E7";
-        QTest::newRow("Right on OK") << "Button1" << int(Qt::Key_Right) << none << false << "" << "E8";
-        QTest::newRow("Down on OK") << "Button1" << int(Qt::Key_Down) << none << false << "" << "E8";
-        QTest::newRow("Left on OK") << "Button1" << int(Qt::Key_Left) << none << false << "" << "EA";
-        QTest::newRow("Up on OK") << "Button1" << int(Qt::Key_Up) << none << false << "" << "EA";
+                                         << false << ""
+                                         << "E7";
+        QTest::newRow("Right on OK") << "Button1" << int(Qt::Key_Right) << none << false << ""
+                                     << "E8";
+        QTest::newRow("Down on OK") << "Button1" << int(Qt::Key_Down) << none << false << ""
+                                    << "E8";
+        QTest::newRow("Left on OK") << "Button1" << int(Qt::Key_Left) << none << false << ""
+                                    << "EA";
+        QTest::newRow("Up on OK") << "Button1" << int(Qt::Key_Up) << none << false << ""
+                                  << "EA";
         QTest::newRow("Down on the check box") << "CheckBox1" << int(Qt::Key_Down) << none << false << ""
                                                << "ListBox1";
         QTest::newRow("Up on the check box") << "CheckBox1" << int(Qt::Key_Up) << none << false << ""
                                              << "Abbrechen";
-        QTest::newRow("Right in E7") << "E7" << int(Qt::Key_Right) << none << false << "" << "E7";
-        QTest::newRow("Down in the list") << "ListBox1" << int(Qt::Key_Down) << none << false << "" << "ListBox1";
+        QTest::newRow("Right in E7") << "E7" << int(Qt::Key_Right) << none << false << ""
+                                     << "E7";
+        QTest::newRow("Down in the list") << "ListBox1" << int(Qt::Key_Down) << none << false << ""
+                                          << "ListBox1";
     }
 
     void keys()
@@ -313,9 +334,9 @@ private slots:
         clickOn(form->Button1);
 
         std::map<QString, std::unique_ptr<QSignalSpy>> spies;
-        for (QAbstractButton *button : {static_cast<QAbstractButton *>(form->Button1),
-                                        static_cast<QAbstractButton *>(form->Abbrechen),
-                                        static_cast<QAbstractButton *>(form->Button2)})
+        for (QAbstractButton *button :
+             {static_cast<QAbstractButton *>(form->Button1), static_cast<QAbstractButton *>(form->Abbrechen),
+              static_cast<QAbstractButton *>(form->Button2)})
             spies[button->objectName()] = std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
 
         control(focus)->setFocus(Qt::TabFocusReason);
@@ -339,12 +360,11 @@ private slots:
     static void addHolds()
     {
         QTest::addColumn<QString>("steps");
-        QTest::addColumn<int>("clicks");        // of "OK"
+        QTest::addColumn<int>("clicks");       // of "OK"
         QTest::addColumn<QString>("closedBy"); // the step that closed the info box, if any
         QTest::newRow("P0 R90") << "P0 R90" << 1 << "";
         QTest::newRow("P0 R90 P300 R400") << "P0 R90 P300 R400" << 2 << "P300";
-        QTest::newRow("held: repeats flagged")
-            << "P0 R660r P660r R700r P700r R740r P740r R900" << 1 << "";
+        QTest::newRow("held: repeats flagged") << "P0 R660r P660r R700r P700r R740r P740r R900" << 1 << "";
         QTest::newRow("held: first repeat unflagged") << "P0 R660 P660 R700r P700r R740 P740 R900" << 1 << "";
         QTest::newRow("held: presses alone") << "P0 P660 P700 P740 R900" << 1 << "";
         QTest::newRow("held twice") << "P0 R660 P660 R700 P700 R900 P1200 R1860 P1860 R2000" << 2 << "P1200";
@@ -410,10 +430,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("closeKey"); // pressed on the box; after Esc, Enter on the button
-        QTest::newRow("Info, Enter") << "Button2" << "100" << int(Qt::Key_Return);
-        QTest::newRow("Info, Esc, Enter") << "Button2" << "100" << int(Qt::Key_Escape);
-        QTest::newRow("OK with amount abc, Enter") << "Button1" << "abc" << int(Qt::Key_Return);
-        QTest::newRow("OK with amount abc, Esc, Enter") << "Button1" << "abc" << int(Qt::Key_Escape);
+        QTest::newRow("Info, Enter") << "Button2"
+                                     << "100" << int(Qt::Key_Return);
+        QTest::newRow("Info, Esc, Enter") << "Button2"
+                                          << "100" << int(Qt::Key_Escape);
+        QTest::newRow("OK with amount abc, Enter") << "Button1"
+                                                   << "abc" << int(Qt::Key_Return);
+        QTest::newRow("OK with amount abc, Esc, Enter") << "Button1"
+                                                        << "abc" << int(Qt::Key_Escape);
     }
 
     void enterAfterABox()
@@ -506,14 +530,20 @@ private slots:
         QTest::addColumn<QString>("control");
         // The entries as shown, without their shortcuts; "" stands for a separator.
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("E7") << "E7"
-                            << QStringList{"Rückgängig", "Wiederherstellen", "", "Ausschneiden", "Kopieren",
-                                           "Einfügen", "Löschen", "", "Alles auswählen"};
+        QTest::newRow("E7") << "E7" << QStringList{"Rückgängig", "Wiederherstellen", "", "Ausschneiden",   "Kopieren",
+                                                   "Einfügen",   "Löschen",          "", "Alles auswählen"};
         QTest::newRow("EA") << "EA" << QStringList{"Kopieren", "", "Alles auswählen"};
-        QTest::newRow("the list's scroll bar")
-            << "ListBox1 scroll bar"
-            << QStringList{"Hierher scrollen",    "",   "Anfang", "Ende", "", "Eine Seite nach oben",
-                           "Eine Seite nach unten", "",   "Nach oben scrollen", "Nach unten scrollen"};
+        QTest::newRow("the list's scroll bar") << "ListBox1 scroll bar"
+                                               << QStringList{"Hierher scrollen",
+                                                              "",
+                                                              "Anfang",
+                                                              "Ende",
+                                                              "",
+                                                              "Eine Seite nach oben",
+                                                              "Eine Seite nach unten",
+                                                              "",
+                                                              "Nach oben scrollen",
+                                                              "Nach unten scrollen"};
     }
 
     void contextMenusAreGerman()
@@ -525,7 +555,7 @@ private slots:
         clickOn(form->CheckBox1);
         clickOn(form->Button1);
         QWidget *target = control.endsWith(QStringLiteral("scroll bar")) ? form->ListBox1->verticalScrollBar()
-                                                                           : this->control(control);
+                                                                         : this->control(control);
         // The list lays out its rows, and shows its scroll bar, in a queued call.
         QTRY_VERIFY(target->isVisible());
 
@@ -558,8 +588,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("button");
-        QTest::newRow("info box") << "E1" << "1" << "Button2";
-        QTest::newRow("error box, short message: E12 = 0") << "E12" << "0" << "Button1";
+        QTest::newRow("info box") << "E1"
+                                  << "1"
+                                  << "Button2";
+        QTest::newRow("error box, short message: E12 = 0") << "E12"
+                                                           << "0"
+                                                           << "Button1";
     }
 
     void messageBoxesAsThePlatformDrawsThem()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,8 +40,8 @@ uint64_t waysByTable(const std::vector<int> &values, int amount)
 TEST(CountingRun, CountsTheWaysOfStartingValues)
 {
     const std::map<std::string, std::string> table = {
-        {"1", "1"}, {"2", "2"}, {"5", "4"}, {"10", "11"}, {"0", "1"}, {"-1", "1"}, {"-2", "0"},
-        {"-5000", "0"}, {"100", "4563"}, {"-2147483648", "0"}, {"$FFFFFFFF", "1"},
+        {"1", "1"},  {"2", "2"},     {"5", "4"},      {"10", "11"},         {"0", "1"},         {"-1", "1"},
+        {"-2", "0"}, {"-5000", "0"}, {"100", "4563"}, {"-2147483648", "0"}, {"$FFFFFFFF", "1"},
     };
     for (const auto &[amount, ways] : table) {
         SCOPED_TRACE("amount " + amount);
@@ -74,13 +77,16 @@ TEST(CountingRun, ReportsFailuresAndKeepsWhatWasShown)
         std::vector<std::string> tail; // the last lines before "end"
     };
     const Case table[] = {
-        {"unreadable E1 takes 100000000", "E1\nEB 5\nok\ndump\n",
+        {"unreadable E1 takes 100000000",
+         "E1\nEB 5\nok\ndump\n",
          {"Label4 0 ms", "EA 1", "ListMode 0", "StopFlag 0", "checked 0", "rows 0",
           "V 100000000 2 5 10 20 50 100 200 500 1000 2000 5000"}},
-        {"zero slot 12 fails at the first division", "E12 0\nok\n",
+        {"zero slot 12 fails at the first division",
+         "E12 0\nok\n",
          {"EA ", "Label4 ", "events 1", "error Division by zero."}},
         {"zero slot 1 fails at the remainder test", "E1 0\nok\n", {"events 1", "error Division by zero."}},
-        {"amount not a number keeps EA and Label4", "EB 3\nok\nEB abc\nok\n",
+        {"amount not a number keeps EA and Label4",
+         "EB 3\nok\nEB abc\nok\n",
          {"Label4 0 ms", "EA 2", "clear", "error 'abc' is not a valid integer value."}},
         {"empty amount", "EB\nok\n", {"clear", "error '' is not a valid integer value."}},
         {"quotient of -2^31 by -1", "E12 -1\nEB -2147483648\nok\n", {"events 1", "error Integer overflow."}},
@@ -120,8 +126,16 @@ TEST(CountingRun, ListsUpToTheCapAndThenStopsListing)
     // With the box still checked, the next run lists nothing but still says it is busy.
     const auto next = runScript("check\n" + kOnlyTwoOnes + "EB 99999\nok\nEB 5\nok\ndump\n");
     const std::vector<std::string> expected = {
-        "clear", "EA Bitte warten", "Label4 ", "events 10002", "Label4 0 ms", "EA 6", "ListMode 0", "StopFlag 0",
-        "checked 1", "rows 0",
+        "clear",
+        "EA Bitte warten",
+        "Label4 ",
+        "events 10002",
+        "Label4 0 ms",
+        "EA 6",
+        "ListMode 0",
+        "StopFlag 0",
+        "checked 1",
+        "rows 0",
         "V 1 1 100000000 100000000 100000000 100000000 100000000 100000000 100000000 100000000 100000000 100000000",
         "end"};
     EXPECT_EQ(std::vector<std::string>(next.end() - static_cast<long>(expected.size()), next.end()), expected);
@@ -146,9 +160,20 @@ TEST(CountingRun, ShowsProgressEveryMillionAndStopsOnlyThere)
 TEST(CountingRun, NestedRunUsesTheFieldsAnewAndTheOuterRunGoesOnWithTheirValues)
 {
     const auto output = runScript("check\n" + kOnlyTwoOnes + "EB 12\n@2 E2 2\n@2 EB 0\n@2 ok\nok\n");
-    const std::vector<std::string> expected = {
-        "events 2", "clear", "EA Bitte warten", "Label4 ", "events 3", "row 1: ", "Label4 0 ms", "EA 1",
-        "row 11: -8x1 10x2 ", "row 12: -10x1 11x2 ", "row 13: -12x1 12x2 ", "Label4 0 ms", "EA 13", "end"};
+    const std::vector<std::string> expected = {"events 2",
+                                               "clear",
+                                               "EA Bitte warten",
+                                               "Label4 ",
+                                               "events 3",
+                                               "row 1: ",
+                                               "Label4 0 ms",
+                                               "EA 1",
+                                               "row 11: -8x1 10x2 ",
+                                               "row 12: -10x1 11x2 ",
+                                               "row 13: -12x1 12x2 ",
+                                               "Label4 0 ms",
+                                               "EA 13",
+                                               "end"};
     ASSERT_GE(output.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(output.end() - static_cast<long>(expected.size()), output.end()), expected);
     EXPECT_EQ(linesOf(output, "row")[9], "10: 3x1 9x1 ");
@@ -183,9 +208,8 @@ TEST(CountingRun, CancelInANestedRunAlsoCancelsTheOuterRun)
 TEST(CountingRun, ListingSwitchedOnAtAProgressPointNumbersRowsFromOne)
 {
     const auto output = runScript(kOnlyTwoOnes + "EB 1000003\n@2 check\nok\n");
-    EXPECT_EQ(linesOf(output, "row"),
-              (std::vector<std::string>{"1: 3x1 1000000x1 ", "2: 2x1 1000001x1 ", "3: 1x1 1000002x1 ",
-                                        "4: 1000003x1 "}));
+    EXPECT_EQ(linesOf(output, "row"), (std::vector<std::string>{"1: 3x1 1000000x1 ", "2: 2x1 1000001x1 ",
+                                                                "3: 1x1 1000002x1 ", "4: 1000003x1 "}));
 }
 
 TEST(CountingRun, RefusesRunsNestedBeyondTheBound)

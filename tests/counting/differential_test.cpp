@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,10 +132,12 @@ private:
         for (int slot = 3; slot <= 12; ++slot) {
             const int kind = between(1, 100);
             if (kind <= 35)
-                text += commandLine(field(slot), std::to_string(-sign * between(std::abs(amount) / 4, std::abs(amount) * 3 / 2)));
+                text += commandLine(field(slot),
+                                    std::to_string(-sign * between(std::abs(amount) / 4, std::abs(amount) * 3 / 2)));
             else if (kind <= 60 && walking < 4) {
                 ++walking;
-                text += commandLine(field(slot), std::to_string(sign * between(std::abs(amount) / 5, std::abs(amount))));
+                text += commandLine(field(slot),
+                                    std::to_string(sign * between(std::abs(amount) / 5, std::abs(amount))));
             } else
                 text += commandLine(field(slot), pick({"x", "-2147483648", "2147483647"}));
         }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Whatever the fields hold, a run must not crash, must show what the plain enumerator shows,
 // and must name the amount's text in a clear error when it is not a number.
 
@@ -75,9 +78,12 @@ TEST(FieldTexts, EveryFieldFilledWithTheSameText)
         {"12\r\n34\r\n", conversionError("12\r\n34\r\n")},
         {"\x1B[2J5", conversionError("\x1B[2J5")},
         {"\x7F", conversionError("\x7F")},
-        {"\xEF\xBC\x95", conversionError("\xEF\xBC\x95")},         // a full-width 5
-        {"\xD9\xA5", conversionError("\xD9\xA5")},                 // an Arabic-Indic 5
-        {"\xE2\x88\x92" "5", conversionError("\xE2\x88\x92" "5")}, // a minus sign, not a hyphen
+        {"\xEF\xBC\x95", conversionError("\xEF\xBC\x95")}, // a full-width 5
+        {"\xD9\xA5", conversionError("\xD9\xA5")},         // an Arabic-Indic 5
+        {"\xE2\x88\x92"
+         "5",
+         conversionError("\xE2\x88\x92"
+                         "5")}, // a minus sign, not a hyphen
         {"M\xC3\xBCnze", conversionError("M\xC3\xBCnze")},
         {"\xFF\xFE", conversionError("\xFF\xFE")}, // not UTF-8 at all
     };

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // The portable 128-bit integers and limb carries, which 32-bit targets count with: division by a
 // table of known quotients on every target, and, where the compiler has __int128, every
 // operator against it on edge values and random ones.
@@ -45,13 +48,19 @@ void checkDivision(const DivisionCase &c)
     expectParts(a % b, c.remainder, "remainder");
 }
 
-std::string caseName(const char *name) { return name; }
+std::string caseName(const char *name)
+{
+    return name;
+}
 
 // Each path of the division: both halves small, a 32-bit divisor, a larger one, a dividend
 // below its divisor.
 class UnsignedDivision : public testing::TestWithParam<DivisionCase> {};
 
-TEST_P(UnsignedDivision, GivesTheKnownQuotientAndRemainder) { checkDivision<Unsigned>(GetParam()); }
+TEST_P(UnsignedDivision, GivesTheKnownQuotientAndRemainder)
+{
+    checkDivision<Unsigned>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsignedDivision,
@@ -68,15 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionCase{"two_64_by_2_64_plus_1", {1, 0}, {1, 1}, {0, 0}, {1, 0}},
         DivisionCase{"small_by_small", {0, 1000000007}, {0, 97}, {0, 10309278}, {0, 41}},
         DivisionCase{"high_divisor", {0x3000000000, 0x3039}, {0x40, 1}, {0, 0xbfffffff}, {0x3f, 0xffffffff4000303a}},
-        DivisionCase{"product_of_primes_below_2_62_plus_5", {0xfffffffffffffdc, 0x1364}, {0, 0x3fffffffffffffc7},
-                     {0, 0x3fffffffffffffa9}, {0, 5}}),
+        DivisionCase{"product_of_primes_below_2_62_plus_5",
+                     {0xfffffffffffffdc, 0x1364},
+                     {0, 0x3fffffffffffffc7},
+                     {0, 0x3fffffffffffffa9},
+                     {0, 5}}),
     [](const auto &info) { return caseName(info.param.name); });
 
 // Truncating towards zero, the remainder with the dividend's sign; the minimum, whose
 // magnitude only the unsigned type holds.
 class SignedDivision : public testing::TestWithParam<DivisionCase> {};
 
-TEST_P(SignedDivision, TruncatesTowardsZero) { checkDivision<Signed>(GetParam()); }
+TEST_P(SignedDivision, TruncatesTowardsZero)
+{
+    checkDivision<Signed>(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignedDivision,
@@ -85,10 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionCase{"7_by_minus_2", {0, 7}, {~0ULL, ~0ULL - 1}, {~0ULL, ~0ULL - 2}, {0, 1}},
         DivisionCase{"minus_7_by_minus_2", {~0ULL, ~0ULL - 6}, {~0ULL, ~0ULL - 1}, {0, 3}, {~0ULL, ~0ULL}},
         DivisionCase{"min_by_1", {0x8000000000000000, 0}, {0, 1}, {0x8000000000000000, 0}, {0, 0}},
-        DivisionCase{"min_by_minus_3", {0x8000000000000000, 0}, {~0ULL, ~0ULL - 2},
-                     {0x2aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaaa}, {~0ULL, ~0ULL - 1}},
-        DivisionCase{"min_by_max", {0x8000000000000000, 0}, {0x7fffffffffffffff, ~0ULL}, {~0ULL, ~0ULL}, {~0ULL, ~0ULL}},
-        DivisionCase{"max_by_min", {0x7fffffffffffffff, ~0ULL}, {0x8000000000000000, 0}, {0, 0}, {0x7fffffffffffffff, ~0ULL}},
+        DivisionCase{"min_by_minus_3",
+                     {0x8000000000000000, 0},
+                     {~0ULL, ~0ULL - 2},
+                     {0x2aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaaa},
+                     {~0ULL, ~0ULL - 1}},
+        DivisionCase{
+            "min_by_max", {0x8000000000000000, 0}, {0x7fffffffffffffff, ~0ULL}, {~0ULL, ~0ULL}, {~0ULL, ~0ULL}},
+        DivisionCase{
+            "max_by_min", {0x7fffffffffffffff, ~0ULL}, {0x8000000000000000, 0}, {0, 0}, {0x7fffffffffffffff, ~0ULL}},
         DivisionCase{"min_by_2_64", {0x8000000000000000, 0}, {1, 0}, {~0ULL, 0x8000000000000000}, {0, 0}},
         DivisionCase{"minus_2_64_by_3", {~0ULL, 0}, {0, 3}, {~0ULL, 0xaaaaaaaaaaaaaaab}, {~0ULL, ~0ULL}},
         DivisionCase{"minus_1_by_2_100", {~0ULL, ~0ULL}, {0x1000000000, 0}, {0, 0}, {~0ULL, ~0ULL}}),
@@ -137,24 +157,23 @@ TEST_P(Carries, AddAndSubtractWithTheCarryInAndOut)
 
 constexpr uint64_t kMax = ~0ULL;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Carries,
-    testing::Values(CarryCase{"0_0_carry_0", 0, 0, 0, 0, 0, 0, 0},
-                    CarryCase{"0_0_carry_1", 0, 0, 1, 1, 0, kMax, 1},
-                    CarryCase{"max_1_carry_0", kMax, 1, 0, 0, 1, kMax - 1, 0},
-                    CarryCase{"max_0_carry_1", kMax, 0, 1, 0, 1, kMax - 1, 0},
-                    CarryCase{"max_max_carry_1", kMax, kMax, 1, kMax, 1, kMax, 1},
-                    CarryCase{"0_max_carry_0", 0, kMax, 0, kMax, 0, 1, 1},
-                    CarryCase{"1_1_carry_1", 1, 1, 1, 3, 0, kMax, 1},
-                    CarryCase{"2_1_carry_1", 2, 1, 1, 4, 0, 0, 0}),
-    [](const auto &info) { return caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Carries,
+                         testing::Values(CarryCase{"0_0_carry_0", 0, 0, 0, 0, 0, 0, 0},
+                                         CarryCase{"0_0_carry_1", 0, 0, 1, 1, 0, kMax, 1},
+                                         CarryCase{"max_1_carry_0", kMax, 1, 0, 0, 1, kMax - 1, 0},
+                                         CarryCase{"max_0_carry_1", kMax, 0, 1, 0, 1, kMax - 1, 0},
+                                         CarryCase{"max_max_carry_1", kMax, kMax, 1, kMax, 1, kMax, 1},
+                                         CarryCase{"0_max_carry_0", 0, kMax, 0, kMax, 0, 1, 1},
+                                         CarryCase{"1_1_carry_1", 1, 1, 1, 3, 0, kMax, 1},
+                                         CarryCase{"2_1_carry_1", 2, 1, 1, 4, 0, 0, 0}),
+                         [](const auto &info) { return caseName(info.param.name); });
 
 // Operands near every boundary the halves have, then random ones of every length.
 std::vector<Parts> operands()
 {
     std::vector<Parts> list;
-    const std::array<uint64_t, 10> halves{0, 1, 2, 3, 0x7fffffff, 0xffffffff, 0x100000000, 0x7fffffffffffffff,
-                                          0x8000000000000000, kMax};
+    const std::array<uint64_t, 10> halves{
+        0, 1, 2, 3, 0x7fffffff, 0xffffffff, 0x100000000, 0x7fffffffffffffff, 0x8000000000000000, kMax};
     for (const uint64_t high : halves)
         for (const uint64_t low : halves)
             list.push_back({high, low});
@@ -247,9 +266,15 @@ void compareWithNative()
     }
 }
 
-TEST(Portable128, UnsignedMatchesUnsignedInt128) { compareWithNative<Unsigned, NativeUnsigned>(); }
+TEST(Portable128, UnsignedMatchesUnsignedInt128)
+{
+    compareWithNative<Unsigned, NativeUnsigned>();
+}
 
-TEST(Portable128, SignedMatchesInt128) { compareWithNative<Signed, NativeSigned>(); }
+TEST(Portable128, SignedMatchesInt128)
+{
+    compareWithNative<Signed, NativeSigned>();
+}
 
 TEST(Portable128, MixedOperandsConvertLikeInt128)
 {

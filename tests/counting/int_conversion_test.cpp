@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -53,7 +56,9 @@ TEST(IntConversion, ReadsTheFieldSyntax)
         {"12a", std::nullopt},
         {"$1G", std::nullopt},
         {"0b101", std::nullopt},
-        {"\xC2\xA0" "5", std::nullopt},
+        {"\xC2\xA0"
+         "5",
+         std::nullopt},
         {"5\n", std::nullopt},
         {"--5", std::nullopt},
     };

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,8 +31,7 @@ TEST(KeepAlive, LongComputationsBetweenEventPointsKeepTheWindowAlive)
          {kgh::Enumerator::Plain}},
         // One window of the series for values near 10^4 at the largest amount, counted at once.
         {"series window",
-         {"9973", "9967", "9949", "9941", "9931", "9929", "9923", "9907", "9901", "9887", "9883", "9871",
-          "2147483647"},
+         {"9973", "9967", "9949", "9941", "9931", "9929", "9923", "9907", "9901", "9887", "9883", "9871", "2147483647"},
          {kgh::Enumerator::Fast, nullptr, true}},
     };
     for (const LongRun &run : table) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // The counts the fast run adds without visiting: every level, every way of finding them
 // (formulas, tables, the floor sum for slot 3, blocks of series coefficients), against the
 // loops' own recurrence and against large counts worked out elsewhere.

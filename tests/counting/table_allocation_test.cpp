@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // The fast counting's tables and series of ways may not fit into memory; the run then visits every way
 // and must show exactly what the plain enumerator shows.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -63,7 +66,7 @@ TEST(WayTables, AgreeWithTheTextbookTableAtEveryLevel)
             std::vector<int32_t> remainders{amount};
             for (int i = 0; i < 40 && step != 0; ++i)
                 remainders.push_back(amount - static_cast<int32_t>(step * std::uniform_int_distribution<int64_t>(
-                                                                                  0, amount / step)(random)));
+                                                                              0, amount / step)(random)));
             for (int32_t r : remainders) {
                 kgh::WideCount ways;
                 ASSERT_TRUE(tables->ways(slot, r, ways)) << "slot " << slot << ", remainder " << r;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // The 384-bit count against GMP: every operation on a table of operands from zero to the
 // largest count, across the limb boundaries, with results wrapped at 2^384 as the count's are.
 
@@ -52,6 +55,8 @@ WideCount fromDecimal(const std::string &decimal)
 }
 
 // Row names are the operands themselves, so a failure names its inputs.
+// One operand a line, however long: clang-format would split the longest literals.
+// clang-format off
 const std::vector<std::string> kOperands = {
     "0",
     "1",
@@ -70,6 +75,7 @@ const std::vector<std::string> kOperands = {
     "19701003098197239606139520050071806902539869635232723333974146702122860885748605305707133127442476267147387704705031",
     "39402006196394479212279040100143613805079739270465446667948293404245721771497210611414266254884915640806627990306815",
 };
+// clang-format on
 
 TEST(WideCount, ReadsAndWritesDecimalText)
 {

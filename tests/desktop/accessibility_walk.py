@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 """Walks the running Kleingeldhof window through the accessibility bus (AT-SPI), as a screen
 reader sees it: every control's role, name, text and label against a table, a description on
 each; then counts once and opens and closes the list through the controls' own actions.

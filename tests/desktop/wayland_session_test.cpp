@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // The window in a Wayland session (run by wayland-check under a headless weston): it starts,
 // counts once, opens and closes the list, and closes. On Wayland the program cannot place its
 // window, and the frame may be drawn by Qt itself; the outer size is what must hold.
@@ -19,8 +22,7 @@
 #include "form1.h"
 #include "push_button.h"
 
-class WaylandSessionTest : public QObject
-{
+class WaylandSessionTest : public QObject {
     Q_OBJECT
 
 private:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -9,8 +12,7 @@
 
 // The window's icon comes in the sizes a desktop asks for, each the drawing at that size, so a
 // large task bar does not show a 32-pixel picture scaled up.
-class WindowIconTest : public QObject
-{
+class WindowIconTest : public QObject {
     Q_OBJECT
 
 private slots:

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 # Runs the driver (a command: the program, after its emulator in a cross-build) on one script and fails unless it prints exactly the expected output.
 execute_process(
     COMMAND ${DRIVER}

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,8 +48,8 @@ int exitStatus(const std::string &command)
 
 TEST(DriverScript, RejectsLinesThatAreNotCommands)
 {
-    const std::string table[] = {"OK", "ok now", "E0 5", "E13 5", "E01 5", "EBX 5", "@ ok", "@x ok", "@1", "@1 @1 ok",
-                                 "@-1 ok", "e1 5", "E1\t5", " ok", "dump 1"};
+    const std::string table[] = {"OK", "ok now",   "E0 5",   "E13 5", "E01 5", "EBX 5", "@ ok",  "@x ok",
+                                 "@1", "@1 @1 ok", "@-1 ok", "e1 5",  "E1\t5", " ok",   "dump 1"};
     for (const auto &line : table) {
         SCOPED_TRACE(line);
         std::istringstream in("ok\n" + line + "\n");
@@ -83,9 +86,10 @@ TEST(Driver, CloseDuringARunEndsWhenTheOutermostRunReturns)
 {
     const auto output = runScript("EB 3\n@1 close\n@1 ok\n@2 dump\nok\ndump\nok\n");
     const std::vector<std::string> expected = {
-        "width 208", "list hidden", "clear", "EA ", "Label4 ", "events 1", "clear", "EA ", "Label4 ", "events 2",
-        "ListMode 0", "StopFlag 0", "checked 0", "rows 0", "V 1 2 5 10 20 50 100 200 500 1000 2000 5000",
-        "Label4 0 ms", "EA 2", "Label4 0 ms", "EA 2", "end"};
+        "width 208",   "list hidden", "clear",       "EA ",     "Label4 ",
+        "events 1",    "clear",       "EA ",         "Label4 ", "events 2",
+        "ListMode 0",  "StopFlag 0",  "checked 0",   "rows 0",  "V 1 2 5 10 20 50 100 200 500 1000 2000 5000",
+        "Label4 0 ms", "EA 2",        "Label4 0 ms", "EA 2",    "end"};
     EXPECT_EQ(output, expected);
 }
 
@@ -102,10 +106,18 @@ TEST(Driver, QuietPrintsOnlyErrorsAndEachTopLevelResult)
     kgh::headless::Options quiet;
     quiet.quiet = true;
     const auto output = runScript("check\nEB 5\nok\n@1 EB x\n@1 ok\nEB 2\nok\nE12 0\nEB 3\nok\ninfo\ndump\n", quiet);
-    const std::vector<std::string> expected = {
-        "EA 4", "Label4 0 ms", "rows 4",
-        "error 'x' is not a valid integer value.", "EA 2", "Label4 0 ms", "rows 2",
-        "error Division by zero.", "EA Bitte warten", "Label4 ", "rows 0", "end"};
+    const std::vector<std::string> expected = {"EA 4",
+                                               "Label4 0 ms",
+                                               "rows 4",
+                                               "error 'x' is not a valid integer value.",
+                                               "EA 2",
+                                               "Label4 0 ms",
+                                               "rows 2",
+                                               "error Division by zero.",
+                                               "EA Bitte warten",
+                                               "Label4 ",
+                                               "rows 0",
+                                               "end"};
     EXPECT_EQ(output, expected);
 }
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a scratch prefix and checks that exactly the program's files land there,
 # in their places, and that the desktop entry and the metainfo name what was installed.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DMANDIR=... -DAPP_ID=... -DVERSION=... -DICON_SIZES=... -P this

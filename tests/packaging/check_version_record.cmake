@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 # Compiles the program's resource script to a binary resource file with windres, decompiles that
 # file again and compares the version record read back with the expected one. Comments and
 # spacing are not compared.

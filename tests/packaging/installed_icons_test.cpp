@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -9,8 +12,7 @@
 
 // The icon theme's files must be the window's icon, one file per size rendered from the SVG source,
 // and the scalable one the same picture at every size, whichever renderer draws it.
-class InstalledIconsTest : public QObject
-{
+class InstalledIconsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -74,7 +76,10 @@ private slots:
                 const QColor b = drawn.pixelColor(x, y);
                 if (qAbs(a.alpha() - b.alpha()) > 64)
                     QFAIL(qPrintable(QStringLiteral("at %1,%2 the SVG's alpha is %3, the drawing's %4")
-                                         .arg(x).arg(y).arg(a.alpha()).arg(b.alpha())));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(a.alpha())
+                                         .arg(b.alpha())));
                 if (a.alpha() == 255)
                     QCOMPARE(a.rgb(), QColor(255, 0, 255).rgb());
                 seeThrough += a.alpha() < 128;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
 // Reads the Kleingeldhof window back from outside, as the window checks see it, one line per
 // item, fields separated by tabs, texts in UTF-8 with carriage returns and line feeds written
 // as \r and \n:
@@ -187,8 +190,7 @@ int showBoxes(HWND form)
         for (HWND child : childrenOf(box)) {
             // A message box keeps its icon control without an icon when it shows none.
             const bool icon = (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-                              _wcsicmp(classOf(child).c_str(), L"Static") == 0 &&
-                              ask(child, STM_GETICON, 0, 0) != 0;
+                              _wcsicmp(classOf(child).c_str(), L"Static") == 0 && ask(child, STM_GETICON, 0, 0) != 0;
             if (!IsWindowVisible(child))
                 continue;
             print("item\t" + utf8(classOf(child)) + "\t" + (icon ? "1" : "0") + "\t" + utf8(textOf(child)));

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+# SPDX-License-Identifier: MIT
+
 """Checks the Windows window (kleingeldhof.exe) under Wine, in Xvfb with the openbox window
 manager: driven by real key and mouse events (xdotool), read back with kgh-inspect.exe. Prints
 one line per check and last "N passed, M failed"; exits with 1 when a check failed.
