@@ -228,6 +228,14 @@ void expectSame(Portable got, Native expected, const char *what, const Parts &a,
         << what << " of " << std::hex << a.high << ':' << a.low << " and " << b.high << ':' << b.low;
 }
 
+// The wrapping result that the portable class gives. On the signed built-in type the same
+// operation would be undefined where it overflows, so it is worked out unsigned and converted.
+template <typename Native>
+Native wrapped(NativeUnsigned x)
+{
+    return static_cast<Native>(x);
+}
+
 template <typename Portable, typename Native>
 void compareWithNative()
 {
@@ -235,21 +243,23 @@ void compareWithNative()
     for (const Parts &pa : list) {
         const Portable a(pa.high, pa.low);
         const Native na = native<Native>(a);
-        expectSame(-a, -na, "negation", pa, pa);
+        const auto ua = static_cast<NativeUnsigned>(na);
+        expectSame(-a, wrapped<Native>(-ua), "negation", pa, pa);
         expectSame(~a, ~na, "complement", pa, pa);
         ASSERT_EQ(static_cast<int64_t>(a), static_cast<int64_t>(na));
         ASSERT_EQ(static_cast<uint32_t>(a), static_cast<uint32_t>(na));
         ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(na));
         for (int shift = 0; shift < 128; ++shift) {
-            expectSame(a << shift, na << shift, "left shift", pa, {0, static_cast<uint64_t>(shift)});
+            expectSame(a << shift, wrapped<Native>(ua << shift), "left shift", pa, {0, static_cast<uint64_t>(shift)});
             expectSame(a >> shift, na >> shift, "right shift", pa, {0, static_cast<uint64_t>(shift)});
         }
         for (const Parts &pb : list) {
             const Portable b(pb.high, pb.low);
             const Native nb = native<Native>(b);
-            expectSame(a + b, na + nb, "sum", pa, pb);
-            expectSame(a - b, na - nb, "difference", pa, pb);
-            expectSame(a * b, na * nb, "product", pa, pb);
+            const auto ub = static_cast<NativeUnsigned>(nb);
+            expectSame(a + b, wrapped<Native>(ua + ub), "sum", pa, pb);
+            expectSame(a - b, wrapped<Native>(ua - ub), "difference", pa, pb);
+            expectSame(a * b, wrapped<Native>(ua * ub), "product", pa, pb);
             expectSame(a & b, na & nb, "and", pa, pb);
             expectSame(a | b, na | nb, "or", pa, pb);
             expectSame(a ^ b, na ^ nb, "xor", pa, pb);
@@ -257,7 +267,7 @@ void compareWithNative()
             ASSERT_EQ(a == b, na == nb);
             ASSERT_EQ(a >= b, na >= nb);
             // The minimum divided by -1 overflows the signed type.
-            const bool overflows = Native(-1) < Native(0) && nb == Native(-1) && na == -na && na != 0;
+            const bool overflows = Native(-1) < Native(0) && nb == Native(-1) && na == wrapped<Native>(-ua) && na != 0;
             if (nb != 0 && !overflows) {
                 expectSame(a / b, na / nb, "quotient", pa, pb);
                 expectSame(a % b, na % nb, "remainder", pa, pb);
