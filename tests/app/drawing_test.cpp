@@ -37,28 +37,6 @@ private:
     std::function<QString()> shown_;
 };
 
-// A window that lets events through at every n-th progress point (at none when n is 0) and
-// after every tenth listed row, whatever the clock says, counting with the plain enumerator.
-class GatedForm : public TForm1 {
-public:
-    explicit GatedForm(int every) : every_(every)
-    {
-        kgh::RunSettings plain;
-        plain.enumerator = kgh::Enumerator::Plain;
-        setRunSettings(plain);
-    }
-
-private:
-    bool eventsDue() override
-    {
-        TForm1::eventsDue();
-        return FormState.ListMode || (every_ > 0 && ++points_ % every_ == 0);
-    }
-
-    int every_;
-    int points_ = 0;
-};
-
 void onlySlotsOneAndTwo(TForm1 &form)
 {
     for (const char *name : {"E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11", "E12"})
@@ -76,7 +54,7 @@ class DrawingTest : public FormTestCase {
 private slots:
     void rowsAreDrawnAtEventPoints()
     {
-        form = startForm<GatedForm>(0);
+        form = startForm<GatedForm>(0, true);
         onlySlotsOneAndTwo(*form);
         form->EB->setText(QStringLiteral("999"));
         clickOn(form->CheckBox1);
@@ -113,7 +91,7 @@ private slots:
     {
         QFETCH(int, every);
         QFETCH(QStringList, drawn);
-        form = startForm<GatedForm>(every);
+        form = startForm<GatedForm>(every, true);
         onlySlotsOneAndTwo(*form);
         form->EB->setText(QStringLiteral("5000000"));
         PaintProbe ea(form->EA, [this] { return form->EA->text(); });
@@ -131,7 +109,7 @@ private slots:
     void aRunNestedAtAnEventPointShowsItsResults()
     {
         // The outer run lets no events through after its start, where the inner one runs.
-        form = startForm<GatedForm>(0);
+        form = startForm<GatedForm>(0, true);
         onlySlotsOneAndTwo(*form);
         form->EB->setText(QStringLiteral("3000000"));
         QTimer::singleShot(0, this, [this] {

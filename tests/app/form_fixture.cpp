@@ -85,3 +85,17 @@ void FormTestCase::cleanup()
     form.reset();
     closer.reset();
 }
+
+GatedForm::GatedForm(int every, bool afterListedRows) : every_(every), afterListedRows_(afterListedRows)
+{
+    kgh::RunSettings plain;
+    plain.enumerator = kgh::Enumerator::Plain;
+    setRunSettings(plain);
+}
+
+bool GatedForm::eventsDue()
+{
+    // The window's own gate is asked too, so that what it draws at a point stays as in use.
+    TForm1::eventsDue();
+    return (afterListedRows_ && FormState.ListMode) || (every_ > 0 && ++points_ % every_ == 0);
+}

@@ -18,6 +18,21 @@
 
 #include "form1.h"
 
+// A window that lets events through at every n-th progress point (at none when n is 0), whatever
+// the clock says, and counts with the plain enumerator, which passes every progress point. With
+// afterListedRows it also lets them through after every tenth listed row, as a listing run does.
+class GatedForm : public TForm1 {
+public:
+    explicit GatedForm(int every, bool afterListedRows = false);
+
+private:
+    bool eventsDue() override;
+
+    int every_;
+    bool afterListedRows_;
+    int points_ = 0;
+};
+
 // A message box as the user saw it.
 struct SeenBox {
     QString caption;

@@ -38,28 +38,6 @@ void atNextEventPoint(std::function<void()> action)
 
 const QString kInfoText = asShownInABox(kgh::testing::kInfoText);
 
-// A window that lets events through at every n-th progress point (at none when n is 0), whatever
-// the clock says, and counts with the plain enumerator, which passes every progress point.
-class GatedForm : public TForm1 {
-public:
-    explicit GatedForm(int every) : every_(every)
-    {
-        kgh::RunSettings plain;
-        plain.enumerator = kgh::Enumerator::Plain;
-        setRunSettings(plain);
-    }
-
-private:
-    bool eventsDue() override
-    {
-        TForm1::eventsDue();
-        return every_ > 0 && ++points_ % every_ == 0;
-    }
-
-    int every_;
-    int points_ = 0;
-};
-
 } // namespace
 
 class RunTest : public FormTestCase {
