@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kgh {
@@ -144,6 +145,63 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
+{
+    if (slot == kSlotCount && remainder == amount_)
+        return wholeCount(out);
+    return waysInOrder(slot, remainder, out);
+}
+
+bool SubtreeCounts::wholeCountIsOrderFree() const
+{
+    // With one sign above slot 1 and the amount of that sign, every remainder stays between 0
+    // and the amount, slot 1 takes what is left when its size divides it, and a way is a
+    // choice of counts whose sizes add up to the amount, in any order. (INT32_MIN has no size
+    // in 32 bits.)
+    if (levels_ != kSlotCount || mixedSigns_ || int64_t{amount_} * sign_ < 0 ||
+        amount_ == std::numeric_limits<int32_t>::min())
+        return false;
+    return std::all_of(values_.begin(), values_.end(),
+                       [](int32_t value) { return value != std::numeric_limits<int32_t>::min(); });
+}
+
+bool SubtreeCounts::wholeCount(WideCount &out)
+{
+    if (!wholeAsked_) {
+        wholeAsked_ = true;
+        if (!wholeCountIsOrderFree()) {
+            wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
+        } else {
+            // Largest first: slot 1 then divides by the largest size, the sums met in the middle
+            // are those of the largest values (the fewest), and the tables and blocks are as
+            // for any order. Where that order is not counted, the others are tried.
+            std::array<int32_t, kSlotCount> bySize{};
+            for (size_t i = 0; i < kSlotCount; ++i)
+                bySize[i] = static_cast<int32_t>(counted_[i]);
+            std::sort(bySize.begin(), bySize.end(), std::greater<>());
+            std::array<int32_t, kSlotCount> ascending = bySize;
+            std::reverse(ascending.begin(), ascending.end());
+            const auto size = static_cast<int32_t>(int64_t{amount_} * sign_);
+            for (const auto &order : {bySize, ascending}) {
+                if (order == values_) {
+                    wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
+                } else {
+                    // Its blocks make room for those of the other order.
+                    blocks_.clear();
+                    wholeKnown_ = build(order, size, seriesOnly_)->waysInOrder(kSlotCount, size, whole_);
+                }
+                if (wholeKnown_)
+                    break;
+            }
+            if (!wholeKnown_)
+                wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
+        }
+    }
+    if (wholeKnown_)
+        out = whole_;
+    return wholeKnown_;
+}
+
+bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
 {
     if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;

@@ -61,8 +61,15 @@ public:
     int sign() const { return sign_; }
 
     // The ways found on entering slot's level with this remainder, if they can be counted
-    // here without visiting them (not where the visit would end in an error).
+    // here without visiting them (not where the visit would end in an error). The top level at
+    // the amount is wholeCount().
     bool ways(int slot, int32_t remainder, WideCount &out);
+
+    // The ways of the whole run, W(levels() = 12, amount), where they can be counted without
+    // visiting them. Where the values have one sign (the remainders never change sign) the
+    // count does not depend on their order, so it is counted in the order that costs least:
+    // the same values in any order cost the same. Counted once, then kept.
+    bool wholeCount(WideCount &out);
 
     // Whether slot's level finds any way with this remainder, where that can be told more
     // cheaply than by counting them (known says whether it could).
@@ -99,6 +106,8 @@ private:
     {
     }
 
+    bool waysInOrder(int slot, int32_t remainder, WideCount &out);
+    bool wholeCountIsOrderFree() const;
     void buildTables();
     void buildMixedSigns(int zeroSlot);
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
@@ -136,6 +145,11 @@ private:
     std::array<int64_t, kSlotCount + 1> endedFrom_{};
     std::unique_ptr<SubtreeCounts> belowCap_;
     std::unique_ptr<CappedLevels> capped_;
+
+    // The whole count, once asked for.
+    bool wholeAsked_ = false;
+    bool wholeKnown_ = false;
+    WideCount whole_;
 };
 
 } // namespace kgh

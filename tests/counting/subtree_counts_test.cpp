@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -249,6 +250,58 @@ TEST(SubtreeCounts, SumsMetInTheMiddleAgreeWithTheLoops)
     }
 }
 
+// With one sign the whole count does not depend on the order of the values: the same values
+// in several orders (as given, ascending, descending, shuffled), at an amount the loops reach
+// (where the given order's recurrence is the reference) and at a large one (where every order
+// must agree). Where slot 1's sign differs from the rest only slots 2..12 are reordered.
+TEST(SubtreeCounts, WholeCountIsTheSameInEveryOrder)
+{
+    constexpr int kBound = 2500;
+    struct Row {
+        const char *name;
+        Values values;
+        bool keepSlot1;
+        int32_t large;
+    };
+    const Row rows[] = {
+        {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, false, 2147483647},
+        {"duplicates and no value 1", {6, 4, 6, 9, 4, 15, 35, 21, 9, 4, 77, 6}, false, 2147483647},
+        {"large values, few ways", {331, 407, 512, 613, 700, 777, 859, 901, 1013, 1100, 1201, 1333}, false, 2147483647},
+        {"values above the amount", {401, 3000, 503, 2147483647, 607, 709, 811, 913, 2600, 1019, 1123, 1229}, false, 100000000},
+        {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}, false, 2147483647},
+        {"slot 1 negative", {-7, 3, 5, 9, 12, 20, 33, 41, 55, 60, 77, 90}, true, 2147483647},
+        {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}, true, 2147483647},
+    };
+    std::mt19937 random(21);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int32_t sign = row.values[1] < 0 ? -1 : 1;
+        const std::ptrdiff_t from = row.keepSlot1 ? 1 : 0;
+        std::vector<Values> orders(5, row.values);
+        std::sort(orders[1].begin() + from, orders[1].end());
+        std::sort(orders[2].begin() + from, orders[2].end(), std::greater<>());
+        std::shuffle(orders[3].begin() + from, orders[3].end(), random);
+        std::shuffle(orders[4].begin() + from, orders[4].end(), random);
+        const kgh::WideCount expected = LoopRecurrence(row.values, kBound).ways(12, sign * kBound);
+        kgh::WideCount largest;
+        ASSERT_TRUE(kgh::SubtreeCounts::build(row.values, sign * row.large)->ways(12, sign * row.large, largest));
+        for (const Values &order : orders) {
+            std::ostringstream name;
+            for (const int32_t value : order)
+                name << value << ' ';
+            SCOPED_TRACE(name.str());
+            for (const bool seriesOnly : {false, true}) {
+                kgh::WideCount found;
+                ASSERT_TRUE(kgh::SubtreeCounts::build(order, sign * kBound, seriesOnly)->ways(12, sign * kBound, found));
+                EXPECT_EQ(found, expected);
+                ASSERT_TRUE(kgh::SubtreeCounts::build(order, sign * row.large, seriesOnly)
+                                ->ways(12, sign * row.large, found));
+                EXPECT_EQ(found, largest);
+            }
+        }
+    }
+}
+
 // A count of the largest amount worked out elsewhere.
 struct Known {
     const char *name;
@@ -333,6 +386,14 @@ const Known kKnownFewWays[] = {
      {3254257, 2058756, 5279348, 2978347, 9312021, 8541208, 8922960, 7368886, 4522457, 2574702, 9184876, 1475591},
      100000000,
      "55"},
+    // Smallest first, as values are often typed: no split of this order meets in the middle
+    // within its budget, the largest first does. From issue 16 (a meeting in the middle of its
+    // own) and the order the values came in.
+    {"random in 10^7..10^8, smallest first",
+     {18470054, 22597620, 25826780, 28034063, 38179657, 44234785, 60951092, 70329669, 73383683, 76496171, 86397250,
+      97455328},
+     2147483647,
+     "4911"},
 };
 
 // Rows counted with the counts as chosen only.
