@@ -30,8 +30,7 @@ int main(int argc, char **argv)
     kgh::WideCount ways;
     const bool known = counts->ways(static_cast<int>(kgh::kSlotCount), amount, ways);
     const double cpu = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    const double wall =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("%s %.1f %.1f\n", known ? ways.toDecimal().c_str() : "none", cpu, wall);
     return 0;
 }

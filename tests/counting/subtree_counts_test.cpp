@@ -267,7 +267,10 @@ TEST(SubtreeCounts, WholeCountIsTheSameInEveryOrder)
         {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, false, 2147483647},
         {"duplicates and no value 1", {6, 4, 6, 9, 4, 15, 35, 21, 9, 4, 77, 6}, false, 2147483647},
         {"large values, few ways", {331, 407, 512, 613, 700, 777, 859, 901, 1013, 1100, 1201, 1333}, false, 2147483647},
-        {"values above the amount", {401, 3000, 503, 2147483647, 607, 709, 811, 913, 2600, 1019, 1123, 1229}, false, 100000000},
+        {"values above the amount",
+         {401, 3000, 503, 2147483647, 607, 709, 811, 913, 2600, 1019, 1123, 1229},
+         false,
+         100000000},
         {"all negative", {-1, -2, -5, -10, -20, -50, -100, -200, -500, -1000, -2000, -5000}, false, 2147483647},
         {"slot 1 negative", {-7, 3, 5, 9, 12, 20, 33, 41, 55, 60, 77, 90}, true, 2147483647},
         {"all negative, slot 1 positive", {3, -2, -7, -11, -13, -30, -31, -64, -65, -99, -100, -128}, true, 2147483647},
@@ -292,10 +295,11 @@ TEST(SubtreeCounts, WholeCountIsTheSameInEveryOrder)
             SCOPED_TRACE(name.str());
             for (const bool seriesOnly : {false, true}) {
                 kgh::WideCount found;
-                ASSERT_TRUE(kgh::SubtreeCounts::build(order, sign * kBound, seriesOnly)->ways(12, sign * kBound, found));
+                ASSERT_TRUE(
+                    kgh::SubtreeCounts::build(order, sign * kBound, seriesOnly)->ways(12, sign * kBound, found));
                 EXPECT_EQ(found, expected);
-                ASSERT_TRUE(kgh::SubtreeCounts::build(order, sign * row.large, seriesOnly)
-                                ->ways(12, sign * row.large, found));
+                ASSERT_TRUE(
+                    kgh::SubtreeCounts::build(order, sign * row.large, seriesOnly)->ways(12, sign * row.large, found));
                 EXPECT_EQ(found, largest);
             }
         }
