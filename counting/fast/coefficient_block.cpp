@@ -4,7 +4,12 @@
 #include "coefficient_block.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "int128.h"
 
@@ -44,11 +49,40 @@ inline void addElement(uint64_t *to, const uint64_t *from)
     }
 }
 
-// The coefficients a(top - j), j < width, into z[0 .. width) (elements of L limbs); z holds
-// width + the sum of the values elements.
-template <size_t L>
-void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t width, uint64_t *z)
+// Arithmetic modulo 2^(64 * L).
+template <size_t Limbs>
+struct Wrapping {
+    static constexpr size_t L = Limbs;
+    void add(uint64_t *to, const uint64_t *from) const { addElement<L>(to, from); }
+};
+
+// Arithmetic modulo a prime below 2^62, one word an element (sums stay below 2^63).
+struct ModPrime {
+    static constexpr size_t L = 1;
+    uint64_t p;
+    void add(uint64_t *to, const uint64_t *from) const
+    {
+        const uint64_t sum = to[0] + from[0];
+        to[0] = sum >= p ? sum - p : sum;
+    }
+};
+
+// Thrown on a helper thread when the computation it works for has ended.
+struct Stopped {};
+
+// The coefficients a(top - j), j < width, into z[0 .. width) (elements of Ring::L limbs); z
+// holds width + the sum of the values elements. The width is at least that sum (each halving's
+// numerator has that many coefficients), or more than top (then no halving is needed).
+template <typename Ring>
+void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int64_t top, size_t width, uint64_t *z,
+                       const std::atomic<bool> *stop = nullptr)
 {
+    constexpr size_t L = Ring::L;
+    const auto pass = [stop](uint64_t steps) {
+        KeepAlive::work(steps);
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            throw Stopped{};
+    };
     const auto total = static_cast<size_t>(sumOf(values));
     const size_t size = width + total;
     std::vector<uint8_t> bits;
@@ -64,8 +98,8 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
         for (size_t i = step; i <= rest; ++i)
-            addElement<L>(z + i * L, z + (i - step) * L);
-        KeepAlive::work((rest + 1) * L);
+            ring.add(z + i * L, z + (i - step) * L);
+        pass((rest + 1) * L);
     }
     for (size_t i = 0, j = static_cast<size_t>(rest); i < j; ++i, --j)
         std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
@@ -92,8 +126,8 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
             const auto step = static_cast<size_t>(v);
             length -= step;
             for (size_t i = 0; i < length; ++i)
-                addElement<L>(z + i * L, z + (i + step) * L);
-            KeepAlive::work(length * L);
+                ring.add(z + i * L, z + (i + step) * L);
+            pass(length * L);
         }
     }
 }
@@ -102,7 +136,70 @@ template <size_t... Ls>
 void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_t> &values, int64_t top, size_t width,
               uint64_t *z)
 {
-    ((limbs == Ls + 1 ? transposedHalving<Ls + 1>(values, top, width, z) : void()), ...);
+    ((limbs == Ls + 1 ? transposedHalving(Wrapping<Ls + 1>{}, values, top, width, z) : void()), ...);
+}
+
+// Primes just below 2^62: with 2^64, the moduli of a single coefficient's residues.
+constexpr uint64_t kPrimes[] = {(uint64_t{1} << 62) - 57,  (uint64_t{1} << 62) - 87,  (uint64_t{1} << 62) - 117,
+                                (uint64_t{1} << 62) - 143, (uint64_t{1} << 62) - 153, (uint64_t{1} << 62) - 167};
+
+uint64_t mulMod(uint64_t a, uint64_t b, uint64_t p)
+{
+    return static_cast<uint64_t>(UInt128(a) * b % p);
+}
+
+uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
+{
+    uint64_t result = 1;
+    for (; exponent != 0; exponent >>= 1) {
+        if ((exponent & 1) != 0)
+            result = mulMod(result, base, p);
+        base = mulMod(base, base, p);
+    }
+    return result;
+}
+
+// a(top) modulo 2^64 (modulus 0) or modulo kPrimes[modulus - 1].
+uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, size_t modulus,
+                 const std::atomic<bool> *stop)
+{
+    std::vector<uint64_t> z(width + static_cast<size_t>(sumOf(values)));
+    if (modulus == 0)
+        transposedHalving(Wrapping<1>{}, values, top, width, z.data(), stop);
+    else
+        transposedHalving(ModPrime{kPrimes[modulus - 1]}, values, top, width, z.data(), stop);
+    return z[0];
+}
+
+// The number below the product of the moduli with these residues (Garner's mixed radix).
+WideCount fromResidues(const std::vector<uint64_t> &residues)
+{
+    std::vector<uint64_t> digits(residues.size());
+    digits[0] = residues[0];
+    for (size_t i = 1; i < residues.size(); ++i) {
+        const uint64_t p = kPrimes[i - 1];
+        // The digits so far and the product of their moduli, modulo p.
+        uint64_t value = 0;
+        uint64_t product = 1;
+        for (size_t j = 0; j < i; ++j) {
+            value = (value + mulMod(digits[j] % p, product, p)) % p;
+            product = mulMod(product, j == 0 ? static_cast<uint64_t>((UInt128(1) << 64) % p) : kPrimes[j - 1], p);
+        }
+        digits[i] = mulMod((residues[i] % p + p - value) % p, powMod(product, p - 2, p), p);
+    }
+    WideCount count;
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (i + 1 < digits.size()) {
+            if (i == 0) {
+                count.multiplyAdd(uint64_t{1} << 32, 0);
+                count.multiplyAdd(uint64_t{1} << 32, 0);
+            } else {
+                count.multiplyAdd(kPrimes[i - 1], 0);
+            }
+        }
+        count += WideCount(digits[i]);
+    }
+    return count;
 }
 
 } // namespace
@@ -177,6 +274,77 @@ WideCount countFromLimbs(const std::vector<uint64_t> &limbs)
         count += WideCount(limbs[k]);
     }
     return count;
+}
+
+} // namespace kgh
+
+namespace kgh {
+
+bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out)
+{
+    const std::vector<int64_t> kept = valuesUpTo(values, top);
+    if (top < 0 || kept.empty()) {
+        out = WideCount(top == 0 ? 1 : 0);
+        return true;
+    }
+    const auto total = static_cast<uint64_t>(sumOf(kept));
+    // 2^64, then primes of 62 bits, until their product passes every count possible.
+    const int bits = boundBits(values, top);
+    size_t moduli = 1;
+    for (int covered = 64; covered <= bits; covered += 62)
+        ++moduli;
+    if (moduli > 1 + std::size(kPrimes))
+        return false;
+    // The vector of each residue reaches back over the values' sum beyond its width, and its
+    // width must hold a numerator of the values' sum (or reach down to 0).
+    const auto width = static_cast<size_t>(std::min<uint64_t>(total, static_cast<uint64_t>(top) + 1));
+    const uint64_t bytes = (width + total) * sizeof(uint64_t);
+    if (bytes > budgetBytes)
+        return false;
+    // Two at once where there are two and both fit.
+    const bool twoThreads = moduli > 1 && std::thread::hardware_concurrency() >= 2 && 2 * bytes <= budgetBytes;
+
+    std::vector<uint64_t> residues(moduli);
+    std::atomic<bool> stop{false};
+    std::exception_ptr helperFailed;
+    std::thread helper;
+    // On every way out, also when the work here throws (a cancel from KeepAlive::work), the
+    // helper is stopped and joined before anything it uses goes.
+    struct Joiner {
+        std::thread &thread;
+        std::atomic<bool> &stop;
+        ~Joiner()
+        {
+            if (thread.joinable()) {
+                stop.store(true, std::memory_order_relaxed);
+                thread.join();
+            }
+        }
+    } joiner{helper, stop};
+    if (twoThreads) {
+        try {
+            helper = std::thread([&] {
+                try {
+                    for (size_t i = 1; i < moduli; i += 2)
+                        residues[i] = residue(kept, top, width, i, &stop);
+                } catch (const Stopped &) {
+                } catch (...) {
+                    helperFailed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: this one works out every residue.
+        }
+    }
+    const size_t step = helper.joinable() ? 2 : 1;
+    for (size_t i = 0; i < moduli; i += step)
+        residues[i] = residue(kept, top, width, i, nullptr);
+    if (helper.joinable())
+        helper.join();
+    if (helperFailed)
+        std::rethrow_exception(helperFailed);
+    out = fromResidues(residues);
+    return true;
 }
 
 } // namespace kgh

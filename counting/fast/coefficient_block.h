@@ -27,6 +27,13 @@ public:
     // cannot take part in paying top or less). Throws std::bad_alloc like any allocation.
     static CoefficientBlock compute(std::span<const int64_t> values, int64_t top, size_t width);
 
+    // The one coefficient a(top) alone, where it fits into budgetBytes: from its residues
+    // modulo 2^64 and primes below 2^62 (one word an element, as many moduli as a bound on the
+    // count asks for), worked out on this thread and, where there are two or more, one helper
+    // thread, which is joined before this returns (also when the work here throws). Throws
+    // std::bad_alloc like any allocation.
+    static bool single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out);
+
     // Bits a count of ways of paying top or less with these values can need, at the most.
     static int boundBits(std::span<const int64_t> values, int64_t top);
     // Memory compute() takes for this block, in bytes. In 64 bits on every target: the blocks

@@ -304,6 +304,20 @@ int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_
 bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
 {
     const CachedBlock *cached = blockFor(slot, remainder);
+    // The whole count alone needs no block: its one coefficient, on both cores, in the
+    // memory the blocks do not hold. (A block is reused by the levels below; without one the
+    // descents work out their own.)
+    if (cached == nullptr && slot == kSlotCount && slot == levels_ && remainder == amountCounted()) {
+        size_t held = 0;
+        for (const CachedBlock &block : blocks_)
+            held += block.block.bytes();
+        try {
+            if (CoefficientBlock::single(std::span<const int64_t>(counted_.data(), kSlotCount), remainder,
+                                         kSeriesBudgetBytes - held, out))
+                return true;
+        } catch (const std::bad_alloc &) {
+        }
+    }
     if (cached == nullptr) {
         try {
             cached = addBlock(slot, remainder);

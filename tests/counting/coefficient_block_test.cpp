@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
+// The one coefficient worked out alone (residues modulo several words, on two threads where
+// memory allows) against the same coefficient read from a block of the series.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "coefficient_block.h"
+#include "keep_alive.h"
+
+namespace {
+
+kgh::WideCount fromBlock(const std::vector<int64_t> &values, int64_t top)
+{
+    const kgh::CoefficientBlock block = kgh::CoefficientBlock::compute(values, top, 1);
+    std::vector<uint64_t> sum(block.limbs(), 0);
+    block.addTo(sum, top, false);
+    return kgh::countFromLimbs(sum);
+}
+
+struct Row {
+    const char *name;
+    std::vector<int64_t> values;
+    int64_t top;
+    size_t budgetBytes;
+};
+
+TEST(SingleCoefficient, AgreesWithTheBlock)
+{
+    const size_t ample = size_t{64} << 20;
+    const std::vector<int64_t> starting{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+    const std::vector<int64_t> random10k{3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888};
+    const Row rows[] = {
+        {"1 to 12 at the largest amount: five moduli",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         2147483647,
+         ample},
+        {"random in 1..10^4 at the largest amount: three moduli", random10k, 2147483647, ample},
+        // Where two residues do not fit into memory at once, one thread works them out in turn.
+        {"1 to 12 at 10^4, memory for one residue at a time", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10000,
+         (78 + 78) * 8 + 8},
+        {"starting values at 10^7, memory for one residue at a time", starting, 10000000, (8888 + 8888) * 8 + 800},
+        {"one modulus, large values", {97, 101, 103, 107, 109, 113}, 100000, ample},
+        {"one modulus, the top below the values' sum", {97, 101, 103, 107, 109, 113}, 600, ample},
+        {"values above the top left out", {3, 7, 2147483647, 1000000, 11}, 999999, ample},
+        {"top below every value", {300, 400}, 299, ample},
+        {"top 0", {300, 400}, 0, ample},
+        {"top at a value", {300, 400, 7}, 400, ample},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        kgh::WideCount single;
+        ASSERT_TRUE(kgh::CoefficientBlock::single(row.values, row.top, row.budgetBytes, single));
+        EXPECT_EQ(single.toDecimal(), fromBlock(row.values, row.top).toDecimal());
+    }
+}
+
+TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
+{
+    kgh::WideCount ways;
+    // Each residue needs twice the values' sum in words.
+    EXPECT_FALSE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 8 - 1, ways));
+    EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 8, ways));
+}
+
+// A window whose keep-alive call throws, as a cancel may: the work on both threads ends and
+// the exception comes out (a helper thread still running would end the process).
+class ThrowingWindow final : public kgh::WindowOps {
+public:
+    void clearList() override {}
+    void appendRow(std::string_view) override {}
+    std::string editText(kgh::Edit) override { return {}; }
+    void setEAText(std::string_view) override {}
+    void setLabel4Text(std::string_view) override {}
+    bool listChecked() override { return false; }
+    bool eventsDue() override { return false; }
+    void letEventsThrough() override {}
+    uint32_t clockMs() override { return clock_ += 100; }
+    void keepAlive() override { throw std::runtime_error("cancelled"); }
+
+private:
+    uint32_t clock_ = 0;
+};
+
+TEST(SingleCoefficient, AnExceptionFromTheKeepAliveEndsBothThreads)
+{
+    ThrowingWindow window;
+    const kgh::KeepAlive alive(window);
+    kgh::WideCount ways;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_THROW(kgh::CoefficientBlock::single({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 120000}}, 2147483647,
+                                                   size_t{64} << 20, ways),
+                     std::runtime_error);
+}
+
+} // namespace
