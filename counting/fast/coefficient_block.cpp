@@ -67,6 +67,17 @@ struct ModPrime {
     }
 };
 
+// Arithmetic modulo 2^64 - 1, one word an element: the carry out of a sum wraps round to its
+// lowest bit, as cheap as one more limb. (All ones is then a second form of 0.)
+struct OnesComplement {
+    static constexpr size_t L = 1;
+    void add(uint64_t *to, const uint64_t *from) const
+    {
+        const uint64_t sum = to[0] + from[0];
+        to[0] = sum + (sum < from[0] ? 1 : 0);
+    }
+};
+
 // Thrown on a helper thread when the computation it works for has ended.
 struct Stopped {};
 
@@ -121,9 +132,24 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
                 for (size_t k = 0; k < L; ++k)
                     z[to * L + k] = element[k];
         }
+        // Two values a sweep: z[i] + z[i + a] + z[i + b] + z[i + a + b] is what the two passes
+        // leave at i (every term lies above i, still as before), and the passes are bound by
+        // memory, which one sweep reads and writes once.
         size_t length = size;
-        for (const int64_t v : values) {
-            const auto step = static_cast<size_t>(v);
+        size_t k = 0;
+        for (; k + 1 < values.size(); k += 2) {
+            const auto a = static_cast<size_t>(values[k]);
+            const auto b = static_cast<size_t>(values[k + 1]);
+            length -= a + b;
+            for (size_t i = 0; i < length; ++i) {
+                ring.add(z + i * L, z + (i + a) * L);
+                ring.add(z + i * L, z + (i + b) * L);
+                ring.add(z + i * L, z + (i + a + b) * L);
+            }
+            pass(3 * length * L);
+        }
+        if (k < values.size()) {
+            const auto step = static_cast<size_t>(values[k]);
             length -= step;
             for (size_t i = 0; i < length; ++i)
                 ring.add(z + i * L, z + (i + step) * L);
@@ -139,7 +165,8 @@ void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_
     ((limbs == Ls + 1 ? transposedHalving(Wrapping<Ls + 1>{}, values, top, width, z) : void()), ...);
 }
 
-// Primes just below 2^62: with 2^64, the moduli of a single coefficient's residues.
+// Primes just below 2^62: with 2^64 and 2^64 - 1 (coprime to every one of them), the moduli of
+// a single coefficient's residues.
 constexpr uint64_t kPrimes[] = {(uint64_t{1} << 62) - 57,  (uint64_t{1} << 62) - 87,  (uint64_t{1} << 62) - 117,
                                 (uint64_t{1} << 62) - 143, (uint64_t{1} << 62) - 153, (uint64_t{1} << 62) - 167};
 
@@ -159,15 +186,23 @@ uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
     return result;
 }
 
-// a(top) modulo 2^64 (modulus 0) or modulo kPrimes[modulus - 1].
-uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, size_t modulus,
+// Modulus i of a single coefficient's residues, from i = 1 (i = 0 is 2^64).
+uint64_t modulus(size_t i)
+{
+    return i == 1 ? ~uint64_t{0} : kPrimes[i - 2];
+}
+
+// a(top) modulo 2^64 (modulus 0), 2^64 - 1 (1) or kPrimes[modulus - 2].
+uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, size_t index,
                  const std::atomic<bool> *stop)
 {
     std::vector<uint64_t> z(width + static_cast<size_t>(sumOf(values)));
-    if (modulus == 0)
+    if (index == 0)
         transposedHalving(Wrapping<1>{}, values, top, width, z.data(), stop);
+    else if (index == 1)
+        transposedHalving(OnesComplement{}, values, top, width, z.data(), stop);
     else
-        transposedHalving(ModPrime{kPrimes[modulus - 1]}, values, top, width, z.data(), stop);
+        transposedHalving(ModPrime{modulus(index)}, values, top, width, z.data(), stop);
     return z[0];
 }
 
@@ -177,15 +212,17 @@ WideCount fromResidues(const std::vector<uint64_t> &residues)
     std::vector<uint64_t> digits(residues.size());
     digits[0] = residues[0];
     for (size_t i = 1; i < residues.size(); ++i) {
-        const uint64_t p = kPrimes[i - 1];
+        const uint64_t p = modulus(i);
         // The digits so far and the product of their moduli, modulo p.
         uint64_t value = 0;
         uint64_t product = 1;
         for (size_t j = 0; j < i; ++j) {
             value = (value + mulMod(digits[j] % p, product, p)) % p;
-            product = mulMod(product, j == 0 ? static_cast<uint64_t>((UInt128(1) << 64) % p) : kPrimes[j - 1], p);
+            product = mulMod(product, j == 0 ? static_cast<uint64_t>((UInt128(1) << 64) % p) : modulus(j), p);
         }
-        digits[i] = mulMod((residues[i] % p + p - value) % p, powMod(product, p - 2, p), p);
+        // By Fermat for the primes; modulo 2^64 - 1 the product so far, 2^64, is 1.
+        const uint64_t inverse = i == 1 ? 1 : powMod(product, p - 2, p);
+        digits[i] = mulMod(static_cast<uint64_t>((UInt128(residues[i] % p) + p - value) % p), inverse, p);
     }
     WideCount count;
     for (size_t i = digits.size(); i-- > 0;) {
@@ -194,7 +231,7 @@ WideCount fromResidues(const std::vector<uint64_t> &residues)
                 count.multiplyAdd(uint64_t{1} << 32, 0);
                 count.multiplyAdd(uint64_t{1} << 32, 0);
             } else {
-                count.multiplyAdd(kPrimes[i - 1], 0);
+                count.multiplyAdd(modulus(i), 0);
             }
         }
         count += WideCount(digits[i]);
@@ -288,12 +325,12 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         return true;
     }
     const auto total = static_cast<uint64_t>(sumOf(kept));
-    // 2^64, then primes of 62 bits, until their product passes every count possible.
+    // 2^64, 2^64 - 1, then primes of 62 bits, until their product passes every count possible.
     const int bits = boundBits(values, top);
     size_t moduli = 1;
-    for (int covered = 64; covered <= bits; covered += 62)
+    for (int covered = 64; covered <= bits; covered += moduli == 1 ? 63 : 62)
         ++moduli;
-    if (moduli > 1 + std::size(kPrimes))
+    if (moduli > 2 + std::size(kPrimes))
         return false;
     // The vector of each residue reaches back over the values' sum beyond its width, and its
     // width must hold a numerator of the values' sum (or reach down to 0).
