@@ -52,12 +52,14 @@ inline void addElement(uint64_t *to, const uint64_t *from)
 // Arithmetic modulo 2^(64 * L).
 template <size_t Limbs>
 struct Wrapping {
+    using Word = uint64_t;
     static constexpr size_t L = Limbs;
     void add(uint64_t *to, const uint64_t *from) const { addElement<L>(to, from); }
 };
 
 // Arithmetic modulo a prime below 2^62, one word an element (sums stay below 2^63).
 struct ModPrime {
+    using Word = uint64_t;
     static constexpr size_t L = 1;
     uint64_t p;
     void add(uint64_t *to, const uint64_t *from) const
@@ -70,11 +72,41 @@ struct ModPrime {
 // Arithmetic modulo 2^64 - 1, one word an element: the carry out of a sum wraps round to its
 // lowest bit, as cheap as one more limb. (All ones is then a second form of 0.)
 struct OnesComplement {
+    using Word = uint64_t;
     static constexpr size_t L = 1;
     void add(uint64_t *to, const uint64_t *from) const
     {
         const uint64_t sum = to[0] + from[0];
         to[0] = sum + (sum < from[0] ? 1 : 0);
+    }
+};
+
+// The same in 16-bit words, for the series too long for 64-bit ones: modulo 2^16, 2^16 - 1 and
+// primes below 2^15.
+struct Wrapping16 {
+    using Word = uint16_t;
+    static constexpr size_t L = 1;
+    void add(uint16_t *to, const uint16_t *from) const { to[0] = static_cast<uint16_t>(to[0] + from[0]); }
+};
+
+struct OnesComplement16 {
+    using Word = uint16_t;
+    static constexpr size_t L = 1;
+    void add(uint16_t *to, const uint16_t *from) const
+    {
+        const uint32_t sum = uint32_t{to[0]} + from[0];
+        to[0] = static_cast<uint16_t>((sum & 0xffff) + (sum >> 16));
+    }
+};
+
+struct ModPrime16 {
+    using Word = uint16_t;
+    static constexpr size_t L = 1;
+    uint16_t p;
+    void add(uint16_t *to, const uint16_t *from) const
+    {
+        const auto sum = static_cast<uint16_t>(to[0] + from[0]);
+        to[0] = sum >= p ? static_cast<uint16_t>(sum - p) : sum;
     }
 };
 
@@ -85,9 +117,10 @@ struct Stopped {};
 // holds width + the sum of the values elements. The width is at least that sum (each halving's
 // numerator has that many coefficients), or more than top (then no halving is needed).
 template <typename Ring>
-void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int64_t top, size_t width, uint64_t *z,
-                       const std::atomic<bool> *stop = nullptr)
+void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int64_t top, size_t width,
+                       typename Ring::Word *z, const std::atomic<bool> *stop = nullptr)
 {
+    using Word = typename Ring::Word;
     constexpr size_t L = Ring::L;
     const auto pass = [stop](uint64_t steps) {
         KeepAlive::work(steps);
@@ -104,7 +137,7 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     }
     // The series of 1 / prod(1 - x^v) up to the last remainder, by division passes, then
     // reversed: u_j = g(rest - j).
-    std::fill(z, z + size * L, uint64_t{0});
+    std::fill(z, z + size * L, Word{0});
     z[0] = 1;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
@@ -120,7 +153,7 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     for (size_t h = bits.size(); h-- > 0;) {
         const size_t parity = bits[h];
         for (size_t j = width; j-- > 0;) {
-            uint64_t element[L];
+            Word element[L];
             for (size_t k = 0; k < L; ++k)
                 element[k] = z[j * L + k];
             const size_t to = 2 * j + parity;
@@ -186,52 +219,82 @@ uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
     return result;
 }
 
-// Modulus i of a single coefficient's residues, from i = 1 (i = 0 is 2^64).
-uint64_t modulus(size_t i)
-{
-    return i == 1 ? ~uint64_t{0} : kPrimes[i - 2];
-}
+constexpr uint16_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
 
-// a(top) modulo 2^64 (modulus 0), 2^64 - 1 (1) or kPrimes[modulus - 2].
-uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, size_t index,
+// A single coefficient's residues are taken in words of 64 bits, or of 16 where the series is
+// too long for those: modulo 2^w, 2^w - 1 and then primes.
+struct Moduli {
+    bool narrow;
+    // Modulus i from i = 1 (i = 0 is 2^w, which is 2^64 for the wide words).
+    uint64_t at(size_t i) const
+    {
+        if (narrow)
+            return i == 1 ? 0xffff : kPrimes16[i - 2];
+        return i == 1 ? ~uint64_t{0} : kPrimes[i - 2];
+    }
+    size_t available() const { return 2 + (narrow ? std::size(kPrimes16) : std::size(kPrimes)); }
+    // Bits that modulus i adds at least.
+    int bits(size_t i) const
+    {
+        if (narrow)
+            return i == 0 ? 16 : i == 1 ? 15 : 14;
+        return i == 0 ? 64 : i == 1 ? 63 : 62;
+    }
+    size_t bytesPerElement() const { return narrow ? sizeof(uint16_t) : sizeof(uint64_t); }
+};
+
+// a(top) modulo the index'th modulus.
+uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
                  const std::atomic<bool> *stop)
 {
-    std::vector<uint64_t> z(width + static_cast<size_t>(sumOf(values)));
+    const size_t size = width + static_cast<size_t>(sumOf(values));
+    if (moduli.narrow) {
+        std::vector<uint16_t> z(size);
+        if (index == 0)
+            transposedHalving(Wrapping16{}, values, top, width, z.data(), stop);
+        else if (index == 1)
+            transposedHalving(OnesComplement16{}, values, top, width, z.data(), stop);
+        else
+            transposedHalving(ModPrime16{static_cast<uint16_t>(moduli.at(index))}, values, top, width, z.data(), stop);
+        return z[0];
+    }
+    std::vector<uint64_t> z(size);
     if (index == 0)
         transposedHalving(Wrapping<1>{}, values, top, width, z.data(), stop);
     else if (index == 1)
         transposedHalving(OnesComplement{}, values, top, width, z.data(), stop);
     else
-        transposedHalving(ModPrime{modulus(index)}, values, top, width, z.data(), stop);
+        transposedHalving(ModPrime{moduli.at(index)}, values, top, width, z.data(), stop);
     return z[0];
 }
 
 // The number below the product of the moduli with these residues (Garner's mixed radix).
-WideCount fromResidues(const std::vector<uint64_t> &residues)
+WideCount fromResidues(const std::vector<uint64_t> &residues, Moduli moduli)
 {
     std::vector<uint64_t> digits(residues.size());
     digits[0] = residues[0];
     for (size_t i = 1; i < residues.size(); ++i) {
-        const uint64_t p = modulus(i);
+        const uint64_t p = moduli.at(i);
         // The digits so far and the product of their moduli, modulo p.
         uint64_t value = 0;
         uint64_t product = 1;
         for (size_t j = 0; j < i; ++j) {
             value = (value + mulMod(digits[j] % p, product, p)) % p;
-            product = mulMod(product, j == 0 ? static_cast<uint64_t>((UInt128(1) << 64) % p) : modulus(j), p);
+            const uint64_t first = static_cast<uint64_t>((UInt128(1) << (moduli.narrow ? 16 : 64)) % p);
+            product = mulMod(product, j == 0 ? first : moduli.at(j), p);
         }
-        // By Fermat for the primes; modulo 2^64 - 1 the product so far, 2^64, is 1.
+        // By Fermat for the primes; modulo 2^w - 1 the product so far, 2^w, is 1.
         const uint64_t inverse = i == 1 ? 1 : powMod(product, p - 2, p);
         digits[i] = mulMod(static_cast<uint64_t>((UInt128(residues[i] % p) + p - value) % p), inverse, p);
     }
     WideCount count;
     for (size_t i = digits.size(); i-- > 0;) {
         if (i + 1 < digits.size()) {
-            if (i == 0) {
+            if (i == 0 && !moduli.narrow) {
                 count.multiplyAdd(uint64_t{1} << 32, 0);
                 count.multiplyAdd(uint64_t{1} << 32, 0);
             } else {
-                count.multiplyAdd(modulus(i), 0);
+                count.multiplyAdd(i == 0 ? uint64_t{1} << 16 : moduli.at(i), 0);
             }
         }
         count += WideCount(digits[i]);
@@ -325,19 +388,23 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         return true;
     }
     const auto total = static_cast<uint64_t>(sumOf(kept));
-    // 2^64, 2^64 - 1, then primes of 62 bits, until their product passes every count possible.
-    const int bits = boundBits(values, top);
-    size_t moduli = 1;
-    for (int covered = 64; covered <= bits; covered += moduli == 1 ? 63 : 62)
-        ++moduli;
-    if (moduli > 2 + std::size(kPrimes))
-        return false;
     // The vector of each residue reaches back over the values' sum beyond its width, and its
     // width must hold a numerator of the values' sum (or reach down to 0).
     const auto width = static_cast<size_t>(std::min<uint64_t>(total, static_cast<uint64_t>(top) + 1));
-    const uint64_t bytes = (width + total) * sizeof(uint64_t);
+    // Words of 64 bits where they fit, else of 16 (four times the residues, a quarter of the
+    // memory each).
+    Moduli family{false};
+    if ((width + total) * family.bytesPerElement() > budgetBytes)
+        family.narrow = true;
+    const uint64_t bytes = (width + total) * family.bytesPerElement();
     if (bytes > budgetBytes)
         return false;
+    // As many moduli as their product needs to pass every count possible.
+    const int bits = boundBits(values, top);
+    size_t moduli = 0;
+    for (int covered = 0; covered <= bits; covered += family.bits(moduli++))
+        if (moduli == family.available())
+            return false;
     // Two at once where there are two and both fit.
     const bool twoThreads = moduli > 1 && std::thread::hardware_concurrency() >= 2 && 2 * bytes <= budgetBytes;
 
@@ -363,7 +430,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
             helper = std::thread([&] {
                 try {
                     for (size_t i = 1; i < moduli; i += 2)
-                        residues[i] = residue(kept, top, width, i, &stop);
+                        residues[i] = residue(kept, top, width, family, i, &stop);
                 } catch (const Stopped &) {
                 } catch (...) {
                     helperFailed = std::current_exception();
@@ -375,12 +442,12 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     }
     const size_t step = helper.joinable() ? 2 : 1;
     for (size_t i = 0; i < moduli; i += step)
-        residues[i] = residue(kept, top, width, i, nullptr);
+        residues[i] = residue(kept, top, width, family, i, nullptr);
     if (helper.joinable())
         helper.join();
     if (helperFailed)
         std::rethrow_exception(helperFailed);
-    out = fromResidues(residues);
+    out = fromResidues(residues, family);
     return true;
 }
 

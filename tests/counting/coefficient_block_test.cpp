@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The one coefficient worked out alone (residues modulo several words, on two threads where
-// memory allows) against the same coefficient read from a block of the series.
+// memory allows, in words of 64 or 16 bits) against the same coefficient read from a block of the series.
 
 #include <gtest/gtest.h>
 
@@ -36,15 +36,19 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
     const std::vector<int64_t> starting{1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
     const std::vector<int64_t> random10k{3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888};
     const Row rows[] = {
-        {"1 to 12 at the largest amount: five moduli",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-         2147483647,
-         ample},
+        {"1 to 12 at the largest amount: five moduli", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2147483647, ample},
         {"random in 1..10^4 at the largest amount: three moduli", random10k, 2147483647, ample},
         // Where two residues do not fit into memory at once, one thread works them out in turn.
-        {"1 to 12 at 10^4, memory for one residue at a time", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10000,
+        {"1 to 12 at 10^4, memory for one residue at a time",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         10000,
          (78 + 78) * 8 + 8},
         {"starting values at 10^7, memory for one residue at a time", starting, 10000000, (8888 + 8888) * 8 + 800},
+        // Where 64-bit words do not fit, 16-bit ones: more residues, a quarter of the memory each.
+        {"1 to 12 at 10^4 in 16-bit words", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10000, (78 + 78) * 2},
+        {"starting values at 10^7 in 16-bit words, two at once", starting, 10000000, 2 * (8888 + 8888) * 2},
+        {"random in 1..10^4 at 10^7 in 16-bit words", random10k, 10000000, (66580 + 66580) * 2 + 100},
+        {"one modulus of 16 bits", {97, 101, 103, 107, 109, 113}, 1000, (630 + 630) * 2},
         {"one modulus, large values", {97, 101, 103, 107, 109, 113}, 100000, ample},
         {"one modulus, the top below the values' sum", {97, 101, 103, 107, 109, 113}, 600, ample},
         {"values above the top left out", {3, 7, 2147483647, 1000000, 11}, 999999, ample},
@@ -63,9 +67,9 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
 TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
 {
     kgh::WideCount ways;
-    // Each residue needs twice the values' sum in words.
-    EXPECT_FALSE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 8 - 1, ways));
-    EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 8, ways));
+    // Each residue needs twice the values' sum in 16-bit words at least.
+    EXPECT_FALSE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 2 - 1, ways));
+    EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 2, ways));
 }
 
 // A window whose keep-alive call throws, as a cancel may: the work on both threads ends and
