@@ -107,6 +107,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (caps[i])
             reachable = std::min(reachable, sizes[i] - 1);
 
+    // With one sign the whole count does not depend on the order of slots 2..12.
+    if (slot == 12 && !mixedSigns) {
+        std::array<int32_t, 12> reordered = values;
+        for (size_t i = 11; i > 1; --i)
+            std::swap(reordered[i], reordered[1 + input.take(1) % i]);
+        kgh::WideCount inOrder;
+        kgh::WideCount other;
+        const bool counted = counts->ways(12, static_cast<int32_t>(sign * amount), inOrder);
+        const bool otherCounted = kgh::SubtreeCounts::build(reordered, static_cast<int32_t>(sign * amount), seriesOnly)
+                                      ->ways(12, static_cast<int32_t>(sign * amount), other);
+        if (counted != otherCounted || inOrder != other) {
+            std::fprintf(stderr, "whole count %s, reordered %s\n", counted ? inOrder.toDecimal().c_str() : "none",
+                         otherCounted ? other.toDecimal().c_str() : "none");
+            std::abort();
+        }
+    }
+
     int64_t remainder = amount;
     do {
         kgh::WideCount found;

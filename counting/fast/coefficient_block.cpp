@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -302,6 +303,37 @@ WideCount fromResidues(const std::vector<uint64_t> &residues, Moduli moduli)
     return count;
 }
 
+// Bits the coefficient a(top) can need, at the most: tighter than boundBits where the values are
+// large next to the top. Given the counts of the values from the third smallest up (at most
+// `points` tuples, those whose sum is top or less), the count of the second smallest b must
+// make the rest a multiple of the smallest a, which only one residue class modulo a / gcd(a, b)
+// does: at most top / lcm(a, b) + 1 of them.
+int singleBoundBits(std::vector<int64_t> kept, int64_t top)
+{
+    if (kept.size() < 3)
+        return CoefficientBlock::boundBits(kept, top);
+    std::sort(kept.begin(), kept.end());
+    const int64_t a = kept[0];
+    const int64_t b = kept[1];
+    const int64_t lcm = a / std::gcd(a, b) * b;
+    const long double classBits = std::log2(static_cast<long double>(top / lcm) + 1);
+    // The tuples of counts of the rest with a sum up to top: at most the product of their
+    // ranges, and at most the volume of the simplex that holds their unit cubes,
+    // (top + their values' sum)^m / (m! * their product).
+    long double product = 0;
+    long double simplex = 0;
+    long double sum = 0;
+    for (size_t i = 2; i < kept.size(); ++i) {
+        const auto v = static_cast<long double>(kept[i]);
+        product += std::log2(static_cast<long double>(top / kept[i]) + 1);
+        simplex -= std::log2(v) + std::log2(static_cast<long double>(i - 1));
+        sum += v;
+    }
+    simplex += static_cast<long double>(kept.size() - 2) * std::log2(static_cast<long double>(top) + sum);
+    const int bits = static_cast<int>(std::ceil(classBits + std::min(product, simplex))) + 2;
+    return std::min(bits, CoefficientBlock::boundBits(kept, top));
+}
+
 } // namespace
 
 int CoefficientBlock::boundBits(std::span<const int64_t> values, int64_t top)
@@ -400,7 +432,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     if (bytes > budgetBytes)
         return false;
     // As many moduli as their product needs to pass every count possible.
-    const int bits = boundBits(values, top);
+    const int bits = singleBoundBits(kept, top);
     size_t moduli = 0;
     for (int covered = 0; covered <= bits; covered += family.bits(moduli++))
         if (moduli == family.available())
