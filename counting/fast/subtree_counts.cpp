@@ -181,7 +181,12 @@ bool SubtreeCounts::wholeCount(WideCount &out)
             std::array<int32_t, kSlotCount> ascending = bySize;
             std::reverse(ascending.begin(), ascending.end());
             const auto size = static_cast<int32_t>(int64_t{amount_} * sign_);
+            // Tables built for this order that reach the top answer at once.
+            if (!seriesOnly_ && tables_ != nullptr && tables_->levels() == kSlotCount)
+                wholeKnown_ = tables_->ways(kSlotCount, size, whole_);
             for (const auto &order : {bySize, ascending}) {
+                if (wholeKnown_)
+                    break;
                 if (order == values_) {
                     wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
                 } else {
@@ -189,8 +194,6 @@ bool SubtreeCounts::wholeCount(WideCount &out)
                     blocks_.clear();
                     wholeKnown_ = build(order, size, seriesOnly_)->waysInOrder(kSlotCount, size, whole_);
                 }
-                if (wholeKnown_)
-                    break;
             }
             if (!wholeKnown_)
                 wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
