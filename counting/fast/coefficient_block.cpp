@@ -58,56 +58,37 @@ struct Wrapping {
     void add(uint64_t *to, const uint64_t *from) const { addElement<L>(to, from); }
 };
 
-// Arithmetic modulo a prime below 2^62, one word an element (sums stay below 2^63).
-struct ModPrime {
-    using Word = uint64_t;
+// Arithmetic in one word W an element, for the residues of a single coefficient: modulo 2^w
+// (w the word's bits), 2^w - 1, and primes below 2^(w - 1) (sums of two stay in the word).
+template <typename W>
+struct WrappingWord {
+    using Word = W;
     static constexpr size_t L = 1;
-    uint64_t p;
-    void add(uint64_t *to, const uint64_t *from) const
-    {
-        const uint64_t sum = to[0] + from[0];
-        to[0] = sum >= p ? sum - p : sum;
-    }
+    void add(W *to, const W *from) const { to[0] = static_cast<W>(to[0] + from[0]); }
 };
 
-// Arithmetic modulo 2^64 - 1, one word an element: the carry out of a sum wraps round to its
-// lowest bit, as cheap as one more limb. (All ones is then a second form of 0.)
+// Modulo 2^w - 1: the carry out of a sum wraps round to its lowest bit, as cheap as one more
+// limb. (All ones is then a second form of 0.)
+template <typename W>
 struct OnesComplement {
-    using Word = uint64_t;
+    using Word = W;
     static constexpr size_t L = 1;
-    void add(uint64_t *to, const uint64_t *from) const
+    void add(W *to, const W *from) const
     {
-        const uint64_t sum = to[0] + from[0];
-        to[0] = sum + (sum < from[0] ? 1 : 0);
+        const auto sum = static_cast<W>(to[0] + from[0]);
+        to[0] = static_cast<W>(sum + (sum < from[0] ? 1 : 0));
     }
 };
 
-// The same in 16-bit words, for the series too long for 64-bit ones: modulo 2^16, 2^16 - 1 and
-// primes below 2^15.
-struct Wrapping16 {
-    using Word = uint16_t;
+template <typename W>
+struct ModPrime {
+    using Word = W;
     static constexpr size_t L = 1;
-    void add(uint16_t *to, const uint16_t *from) const { to[0] = static_cast<uint16_t>(to[0] + from[0]); }
-};
-
-struct OnesComplement16 {
-    using Word = uint16_t;
-    static constexpr size_t L = 1;
-    void add(uint16_t *to, const uint16_t *from) const
+    W p;
+    void add(W *to, const W *from) const
     {
-        const uint32_t sum = uint32_t{to[0]} + from[0];
-        to[0] = static_cast<uint16_t>((sum & 0xffff) + (sum >> 16));
-    }
-};
-
-struct ModPrime16 {
-    using Word = uint16_t;
-    static constexpr size_t L = 1;
-    uint16_t p;
-    void add(uint16_t *to, const uint16_t *from) const
-    {
-        const auto sum = static_cast<uint16_t>(to[0] + from[0]);
-        to[0] = sum >= p ? static_cast<uint16_t>(sum - p) : sum;
+        const auto sum = static_cast<W>(to[0] + from[0]);
+        to[0] = sum >= p ? static_cast<W>(sum - p) : sum;
     }
 };
 
@@ -199,10 +180,15 @@ void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_
     ((limbs == Ls + 1 ? transposedHalving(Wrapping<Ls + 1>{}, values, top, width, z) : void()), ...);
 }
 
-// Primes just below 2^62: with 2^64 and 2^64 - 1 (coprime to every one of them), the moduli of
-// a single coefficient's residues.
-constexpr uint64_t kPrimes[] = {(uint64_t{1} << 62) - 57,  (uint64_t{1} << 62) - 87,  (uint64_t{1} << 62) - 117,
-                                (uint64_t{1} << 62) - 143, (uint64_t{1} << 62) - 153, (uint64_t{1} << 62) - 167};
+// Primes just below 2^62, 2^31 and 2^15: with 2^w and 2^w - 1 (coprime to every one of them),
+// the moduli of a single coefficient's residues in words of w bits.
+constexpr uint64_t kPrimes64[] = {(uint64_t{1} << 62) - 57,  (uint64_t{1} << 62) - 87,  (uint64_t{1} << 62) - 117,
+                                  (uint64_t{1} << 62) - 143, (uint64_t{1} << 62) - 153, (uint64_t{1} << 62) - 167};
+constexpr uint64_t kPrimes32[] = {(uint64_t{1} << 31) - 1,   (uint64_t{1} << 31) - 19,  (uint64_t{1} << 31) - 61,
+                                  (uint64_t{1} << 31) - 69,  (uint64_t{1} << 31) - 85,  (uint64_t{1} << 31) - 99,
+                                  (uint64_t{1} << 31) - 105, (uint64_t{1} << 31) - 151, (uint64_t{1} << 31) - 159,
+                                  (uint64_t{1} << 31) - 171, (uint64_t{1} << 31) - 225, (uint64_t{1} << 31) - 249};
+constexpr uint64_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
 
 uint64_t mulMod(uint64_t a, uint64_t b, uint64_t p)
 {
@@ -220,53 +206,47 @@ uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
     return result;
 }
 
-constexpr uint16_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
-
-// A single coefficient's residues are taken in words of 64 bits, or of 16 where the series is
-// too long for those: modulo 2^w, 2^w - 1 and then primes.
+// The moduli of a single coefficient's residues in words of 64, 32 or 16 bits: the narrower,
+// the more residues, each taking less memory.
 struct Moduli {
-    bool narrow;
-    // Modulus i from i = 1 (i = 0 is 2^w, which is 2^64 for the wide words).
-    uint64_t at(size_t i) const
+    int wordBits;
+    std::span<const uint64_t> primes() const
     {
-        if (narrow)
-            return i == 1 ? 0xffff : kPrimes16[i - 2];
-        return i == 1 ? ~uint64_t{0} : kPrimes[i - 2];
+        return wordBits == 64   ? std::span<const uint64_t>(kPrimes64)
+               : wordBits == 32 ? std::span<const uint64_t>(kPrimes32)
+                                : std::span<const uint64_t>(kPrimes16);
     }
-    size_t available() const { return 2 + (narrow ? std::size(kPrimes16) : std::size(kPrimes)); }
-    // Bits that modulus i adds at least.
-    int bits(size_t i) const
-    {
-        if (narrow)
-            return i == 0 ? 16 : i == 1 ? 15 : 14;
-        return i == 0 ? 64 : i == 1 ? 63 : 62;
-    }
-    size_t bytesPerElement() const { return narrow ? sizeof(uint16_t) : sizeof(uint64_t); }
+    // Modulus i from i = 1 (i = 0 is 2^w, which does not fit into 64 bits for w = 64).
+    uint64_t at(size_t i) const { return i == 1 ? ~uint64_t{0} >> (64 - wordBits) : primes()[i - 2]; }
+    size_t available() const { return 2 + primes().size(); }
+    // Bits that modulus i adds at least (the primes of 64-bit words lie above 2^61).
+    int bits(size_t i) const { return i == 0 ? wordBits : i == 1 ? wordBits - 1 : wordBits == 64 ? 61 : wordBits - 2; }
+    size_t bytesPerElement() const { return static_cast<size_t>(wordBits) / 8; }
 };
+
+template <typename W>
+uint64_t residueIn(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
+                   const std::atomic<bool> *stop)
+{
+    std::vector<W> z(width + static_cast<size_t>(sumOf(values)));
+    if (index == 0)
+        transposedHalving(WrappingWord<W>{}, values, top, width, z.data(), stop);
+    else if (index == 1)
+        transposedHalving(OnesComplement<W>{}, values, top, width, z.data(), stop);
+    else
+        transposedHalving(ModPrime<W>{static_cast<W>(moduli.at(index))}, values, top, width, z.data(), stop);
+    return z[0];
+}
 
 // a(top) modulo the index'th modulus.
 uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
                  const std::atomic<bool> *stop)
 {
-    const size_t size = width + static_cast<size_t>(sumOf(values));
-    if (moduli.narrow) {
-        std::vector<uint16_t> z(size);
-        if (index == 0)
-            transposedHalving(Wrapping16{}, values, top, width, z.data(), stop);
-        else if (index == 1)
-            transposedHalving(OnesComplement16{}, values, top, width, z.data(), stop);
-        else
-            transposedHalving(ModPrime16{static_cast<uint16_t>(moduli.at(index))}, values, top, width, z.data(), stop);
-        return z[0];
-    }
-    std::vector<uint64_t> z(size);
-    if (index == 0)
-        transposedHalving(Wrapping<1>{}, values, top, width, z.data(), stop);
-    else if (index == 1)
-        transposedHalving(OnesComplement{}, values, top, width, z.data(), stop);
-    else
-        transposedHalving(ModPrime{moduli.at(index)}, values, top, width, z.data(), stop);
-    return z[0];
+    if (moduli.wordBits == 16)
+        return residueIn<uint16_t>(values, top, width, moduli, index, stop);
+    if (moduli.wordBits == 32)
+        return residueIn<uint32_t>(values, top, width, moduli, index, stop);
+    return residueIn<uint64_t>(values, top, width, moduli, index, stop);
 }
 
 // The number below the product of the moduli with these residues (Garner's mixed radix).
@@ -281,7 +261,7 @@ WideCount fromResidues(const std::vector<uint64_t> &residues, Moduli moduli)
         uint64_t product = 1;
         for (size_t j = 0; j < i; ++j) {
             value = (value + mulMod(digits[j] % p, product, p)) % p;
-            const uint64_t first = static_cast<uint64_t>((UInt128(1) << (moduli.narrow ? 16 : 64)) % p);
+            const uint64_t first = static_cast<uint64_t>((UInt128(1) << moduli.wordBits) % p);
             product = mulMod(product, j == 0 ? first : moduli.at(j), p);
         }
         // By Fermat for the primes; modulo 2^w - 1 the product so far, 2^w, is 1.
@@ -291,11 +271,11 @@ WideCount fromResidues(const std::vector<uint64_t> &residues, Moduli moduli)
     WideCount count;
     for (size_t i = digits.size(); i-- > 0;) {
         if (i + 1 < digits.size()) {
-            if (i == 0 && !moduli.narrow) {
+            if (i == 0 && moduli.wordBits == 64) {
                 count.multiplyAdd(uint64_t{1} << 32, 0);
                 count.multiplyAdd(uint64_t{1} << 32, 0);
             } else {
-                count.multiplyAdd(i == 0 ? uint64_t{1} << 16 : moduli.at(i), 0);
+                count.multiplyAdd(i == 0 ? uint64_t{1} << moduli.wordBits : moduli.at(i), 0);
             }
         }
         count += WideCount(digits[i]);
@@ -423,22 +403,37 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     // The vector of each residue reaches back over the values' sum beyond its width, and its
     // width must hold a numerator of the values' sum (or reach down to 0).
     const auto width = static_cast<size_t>(std::min<uint64_t>(total, static_cast<uint64_t>(top) + 1));
-    // Words of 64 bits where they fit, else of 16 (four times the residues, a quarter of the
-    // memory each).
-    Moduli family{false};
-    if ((width + total) * family.bytesPerElement() > budgetBytes)
-        family.narrow = true;
-    const uint64_t bytes = (width + total) * family.bytesPerElement();
-    if (bytes > budgetBytes)
-        return false;
-    // As many moduli as their product needs to pass every count possible.
+    // The residues are bound by memory, which both cores share: of the word sizes that fit,
+    // the one that reads and writes the fewest bytes in all (then on the busier thread).
     const int bits = singleBoundBits(kept, top);
+    const bool twoCores = std::thread::hardware_concurrency() >= 2;
+    Moduli family{0};
     size_t moduli = 0;
-    for (int covered = 0; covered <= bits; covered += family.bits(moduli++))
-        if (moduli == family.available())
-            return false;
-    // Two at once where there are two and both fit.
-    const bool twoThreads = moduli > 1 && std::thread::hardware_concurrency() >= 2 && 2 * bytes <= budgetBytes;
+    bool twoThreads = false;
+    uint64_t bestWall = 0;
+    uint64_t bestAll = 0;
+    for (const int wordBits : {64, 32, 16}) {
+        const Moduli candidate{wordBits};
+        const uint64_t bytes = (width + total) * candidate.bytesPerElement();
+        size_t needed = 0;
+        int covered = 0;
+        while (covered <= bits && needed < candidate.available())
+            covered += candidate.bits(needed++);
+        if (bytes > budgetBytes || covered <= bits)
+            continue;
+        const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes;
+        const uint64_t wall = (two ? (needed + 1) / 2 : needed) * bytes;
+        const uint64_t all = needed * bytes;
+        if (family.wordBits == 0 || all < bestAll || (all == bestAll && wall < bestWall)) {
+            family = candidate;
+            moduli = needed;
+            twoThreads = two;
+            bestWall = wall;
+            bestAll = all;
+        }
+    }
+    if (family.wordBits == 0)
+        return false;
 
     std::vector<uint64_t> residues(moduli);
     std::atomic<bool> stop{false};
