@@ -400,6 +400,20 @@ const Known kKnownFewWays[] = {
      "4911"},
 };
 
+// Whole counts too large for PARI/GP's series here, from the simple series count
+// (bench/series_peer: Bostan and Mori's halving in plain loops, a program of its own), which the
+// engine's blocks of coefficients agreed with as well.
+const Known kKnownFromTheSeriesCount[] = {
+    {"random in 1..10^6",
+     {339564, 993909, 158177, 414003, 682555, 50632, 75955, 861169, 561914, 98703, 383453, 611098},
+     2147483647,
+     "175162264724158333433277010452"},
+    {"random in 1.0*10^6..1.9*10^6",
+     {1012874, 1492388, 1117858, 1801087, 1411919, 1147697, 1717083, 1045370, 1145427, 1117905, 1561210, 1243062},
+     100000000,
+     "26078779"},
+};
+
 // Rows counted with the counts as chosen only.
 template <typename Row, size_t N>
 std::vector<Counted<Row>> asChosen(const Row (&table)[N])
@@ -425,6 +439,8 @@ INSTANTIATE_TEST_SUITE_P(FromPariGp, LargeCounts, testing::ValuesIn(bothWays(kKn
 INSTANTIATE_TEST_SUITE_P(WithMixedSigns, LargeCounts, testing::ValuesIn(bothWays(kKnownWithMixedSigns)),
                          rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(FewWays, LargeCounts, testing::ValuesIn(asChosen(kKnownFewWays)), rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(FromTheSeriesCount, LargeCounts, testing::ValuesIn(asChosen(kKnownFromTheSeriesCount)),
+                         rowName<Known>);
 
 // A visit that ends in an error must not be counted over.
 TEST(SubtreeCounts, LeaveErrorsToTheVisit)
