@@ -180,7 +180,7 @@ void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_
     ((limbs == Ls + 1 ? transposedHalving(Wrapping<Ls + 1>{}, values, top, width, z) : void()), ...);
 }
 
-// Primes just below 2^62, 2^31 and 2^15: with 2^w and 2^w - 1 (coprime to every one of them),
+// Primes just below 2^62, 2^31, 2^15 and 2^7: with 2^w and 2^w - 1 (coprime to every one of them),
 // the moduli of a single coefficient's residues in words of w bits.
 constexpr uint64_t kPrimes64[] = {(uint64_t{1} << 62) - 57,  (uint64_t{1} << 62) - 87,  (uint64_t{1} << 62) - 117,
                                   (uint64_t{1} << 62) - 143, (uint64_t{1} << 62) - 153, (uint64_t{1} << 62) - 167};
@@ -189,6 +189,7 @@ constexpr uint64_t kPrimes32[] = {(uint64_t{1} << 31) - 1,   (uint64_t{1} << 31)
                                   (uint64_t{1} << 31) - 105, (uint64_t{1} << 31) - 151, (uint64_t{1} << 31) - 159,
                                   (uint64_t{1} << 31) - 171, (uint64_t{1} << 31) - 225, (uint64_t{1} << 31) - 249};
 constexpr uint64_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
+constexpr uint64_t kPrimes8[] = {127, 113, 109, 107, 103, 101, 97, 89, 83, 79, 73, 71, 67};
 
 uint64_t mulMod(uint64_t a, uint64_t b, uint64_t p)
 {
@@ -206,15 +207,17 @@ uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
     return result;
 }
 
-// The moduli of a single coefficient's residues in words of 64, 32 or 16 bits: the narrower,
+// The moduli of a single coefficient's residues in words of 64, 32, 16 or 8 bits: the narrower,
 // the more residues, each taking less memory.
 struct Moduli {
     int wordBits;
     std::span<const uint64_t> primes() const
     {
-        return wordBits == 64   ? std::span<const uint64_t>(kPrimes64)
-               : wordBits == 32 ? std::span<const uint64_t>(kPrimes32)
-                                : std::span<const uint64_t>(kPrimes16);
+        if (wordBits == 64)
+            return kPrimes64;
+        if (wordBits == 32)
+            return kPrimes32;
+        return wordBits == 16 ? std::span<const uint64_t>(kPrimes16) : std::span<const uint64_t>(kPrimes8);
     }
     // Modulus i from i = 1 (i = 0 is 2^w, which does not fit into 64 bits for w = 64).
     uint64_t at(size_t i) const { return i == 1 ? ~uint64_t{0} >> (64 - wordBits) : primes()[i - 2]; }
@@ -242,6 +245,8 @@ uint64_t residueIn(const std::vector<int64_t> &values, int64_t top, size_t width
 uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
                  const std::atomic<bool> *stop)
 {
+    if (moduli.wordBits == 8)
+        return residueIn<uint8_t>(values, top, width, moduli, index, stop);
     if (moduli.wordBits == 16)
         return residueIn<uint16_t>(values, top, width, moduli, index, stop);
     if (moduli.wordBits == 32)
@@ -412,7 +417,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     bool twoThreads = false;
     uint64_t bestWall = 0;
     uint64_t bestAll = 0;
-    for (const int wordBits : {64, 32, 16}) {
+    for (const int wordBits : {64, 32, 16, 8}) {
         const Moduli candidate{wordBits};
         const uint64_t bytes = (width + total) * candidate.bytesPerElement();
         size_t needed = 0;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 // The one coefficient worked out alone (residues modulo several words, on two threads where
-// memory allows, in words of 64, 32 or 16 bits) against the same coefficient read from a block of the series.
+// memory allows, in words of 64, 32, 16 or 8 bits) against the same coefficient read from a block of the series.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
          10000,
          (78 + 78) * 8 + 8},
         {"starting values at 10^7, memory for one residue at a time", starting, 10000000, (8888 + 8888) * 8 + 800},
-        // Where 64-bit words do not fit, 32- or 16-bit ones: more residues, less memory each.
+        // Where 64-bit words do not fit, narrower ones: more residues, less memory each.
         {"1 to 12 at 10^4 in 16-bit words", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 10000, (78 + 78) * 2},
         {"starting values at 10^7 in 16-bit words, two at once", starting, 10000000, 2 * (8888 + 8888) * 2},
         {"random in 1..10^4 at 10^7 in 16-bit words", random10k, 10000000, (66580 + 66580) * 2 + 100},
@@ -53,6 +53,11 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
          {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151},
          20000,
          (1464 + 1464) * 4},
+        {"1 to 12 at 1000 in 8-bit words", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 1000, (78 + 78) * 1},
+        {"primes 97 to 151 at 20000 in 8-bit words, two at once",
+         {97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151},
+         20000,
+         2 * (1464 + 1464) * 1},
         {"one modulus, large values", {97, 101, 103, 107, 109, 113}, 100000, ample},
         {"one modulus, the top below the values' sum", {97, 101, 103, 107, 109, 113}, 600, ample},
         {"values above the top left out", {3, 7, 2147483647, 1000000, 11}, 999999, ample},
@@ -71,9 +76,9 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
 TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
 {
     kgh::WideCount ways;
-    // Each residue needs twice the values' sum in 16-bit words at least.
-    EXPECT_FALSE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 2 - 1, ways));
-    EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 * 2, ways));
+    // Each residue needs twice the values' sum in bytes at least.
+    EXPECT_FALSE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275 - 1, ways));
+    EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275, ways));
 }
 
 // A window whose keep-alive call throws, as a cancel may: the work on both threads ends and
