@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -96,8 +97,9 @@ struct ModPrime {
 struct Stopped {};
 
 // The coefficients a(top - j), j < width, into z[0 .. width) (elements of Ring::L limbs); z
-// holds width + the sum of the values elements. The width is at least that sum (each halving's
-// numerator has that many coefficients), or more than top (then no halving is needed).
+// holds width + the sum of the values elements, or width alone where it is more than top (then
+// no halving is needed). Otherwise the width is at least that sum (each halving's numerator has
+// that many coefficients).
 template <typename Ring>
 void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int64_t top, size_t width,
                        typename Ring::Word *z, const std::atomic<bool> *stop = nullptr)
@@ -109,8 +111,7 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
         if (stop != nullptr && stop->load(std::memory_order_relaxed))
             throw Stopped{};
     };
-    const auto total = static_cast<size_t>(sumOf(values));
-    const size_t size = width + total;
+    const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
     std::vector<uint8_t> bits;
     auto rest = static_cast<uint64_t>(top);
     while (rest >= width) {
@@ -231,13 +232,15 @@ template <typename W>
 uint64_t residueIn(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
                    const std::atomic<bool> *stop)
 {
-    std::vector<W> z(width + static_cast<size_t>(sumOf(values)));
+    // Not zeroed here: the computation clears what it uses.
+    const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
+    const auto z = std::make_unique_for_overwrite<W[]>(size);
     if (index == 0)
-        transposedHalving(WrappingWord<W>{}, values, top, width, z.data(), stop);
+        transposedHalving(WrappingWord<W>{}, values, top, width, z.get(), stop);
     else if (index == 1)
-        transposedHalving(OnesComplement<W>{}, values, top, width, z.data(), stop);
+        transposedHalving(OnesComplement<W>{}, values, top, width, z.get(), stop);
     else
-        transposedHalving(ModPrime<W>{static_cast<W>(moduli.at(index))}, values, top, width, z.data(), stop);
+        transposedHalving(ModPrime<W>{static_cast<W>(moduli.at(index))}, values, top, width, z.get(), stop);
     return z[0];
 }
 
@@ -408,8 +411,21 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     // The vector of each residue reaches back over the values' sum beyond its width, and its
     // width must hold a numerator of the values' sum (or reach down to 0).
     const auto width = static_cast<size_t>(std::min<uint64_t>(total, static_cast<uint64_t>(top) + 1));
-    // The residues are bound by memory, which both cores share: of the word sizes that fit,
-    // the one that reads and writes the fewest bytes in all (then on the busier thread).
+    const uint64_t elements = width + (static_cast<uint64_t>(top) >= width ? total : 0);
+    // Below the values' sum no halving is needed: one series up to the top, whose passes over
+    // small values depend on the element before, so one run in limbs costs less than several
+    // residues.
+    if (static_cast<uint64_t>(top) < total && static_cast<size_t>(singleBoundBits(kept, top)) < 64 * kMaxLimbs) {
+        const size_t limbs = static_cast<size_t>(singleBoundBits(kept, top)) / 64 + 1;
+        if ((static_cast<uint64_t>(top) + 1) * limbs * sizeof(uint64_t) <= budgetBytes) {
+            const auto z = std::make_unique_for_overwrite<uint64_t[]>((static_cast<size_t>(top) + 1) * limbs);
+            dispatch(limbs, std::make_index_sequence<kMaxLimbs>(), kept, top, static_cast<size_t>(top) + 1, z.get());
+            out = countFromLimbs(std::vector<uint64_t>(z.get(), z.get() + limbs));
+            return true;
+        }
+    }
+    // The residues are mostly bound by memory, which both cores share: of the word sizes that
+    // fit, the one that costs least in all (then on the busier thread).
     const int bits = singleBoundBits(kept, top);
     const bool twoCores = std::thread::hardware_concurrency() >= 2;
     Moduli family{0};
@@ -419,7 +435,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     uint64_t bestAll = 0;
     for (const int wordBits : {64, 32, 16, 8}) {
         const Moduli candidate{wordBits};
-        const uint64_t bytes = (width + total) * candidate.bytesPerElement();
+        const uint64_t bytes = elements * candidate.bytesPerElement();
         size_t needed = 0;
         int covered = 0;
         while (covered <= bits && needed < candidate.available())
@@ -427,8 +443,12 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         if (bytes > budgetBytes || covered <= bits)
             continue;
         const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes;
-        const uint64_t wall = (two ? (needed + 1) / 2 : needed) * bytes;
-        const uint64_t all = needed * bytes;
+        // Each residue costs its bytes and about four more an element in work that does not
+        // wait for memory (the first series' passes over small values depend on the element
+        // before).
+        const uint64_t cost = elements * (candidate.bytesPerElement() + 4);
+        const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
+        const uint64_t all = needed * cost;
         if (family.wordBits == 0 || all < bestAll || (all == bestAll && wall < bestWall)) {
             family = candidate;
             moduli = needed;
