@@ -74,9 +74,12 @@ kgh::headless::Options withEnumerator(kgh::Enumerator enumerator)
 TEST(TableAllocation, RefusedTablesFallBackToVisitingEveryWay)
 {
     // Each script makes the tables of some level hold about a million remainders (16 bytes
-    // each), while visiting every way stays cheap.
+    // each), while visiting every way stays cheap. E4 is a value of the other sign larger than
+    // the amount, which passes every remainder: with mixed signs the whole count is that of the
+    // order typed (with one sign it would be counted for the values by size, largest first,
+    // where the few ways make the sums met in the middle small).
     const std::string kFewWaysManyRemainders =
-        "E1 1\nE2 1000\nE3 999999\nE4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\nEB 1000000\n";
+        "E1 1\nE2 1000\nE3 999999\nE4 -2000000\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\nEB 1000000\n";
     struct Case {
         std::string name;
         std::string script;
@@ -87,7 +90,7 @@ TEST(TableAllocation, RefusedTablesFallBackToVisitingEveryWay)
         // Listed from the start, the rest of the run only needs counts of small remainders.
         {"listing switched on and off at event points", kFewWaysManyRemainders + "@1 check\n@20 check\nok\n", false},
         {"a nested run with other values", kFewWaysManyRemainders + "@1 E2 999\n@1 ok\n@2 E2 1000\nok\nok\n"},
-        {"slot 1 not 1", "E1 3\nE2 1000\nE3 999999\nE4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
+        {"slot 1 not 1", "E1 3\nE2 1000\nE3 999999\nE4 -2000000\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
                          "EB 999999\nok\n"},
     };
     for (const auto &c : table) {
