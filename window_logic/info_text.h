@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "kgh_version.h"
+
 namespace kgh {
 
-inline constexpr std::string_view kMakerWeb = "https://kleingeldhof.example.org";
+inline constexpr std::string_view kMakerWeb = version::kHomepage;
 inline constexpr std::string_view kMakerEmail = "info@kleingeldhof.example.org";
 
 // The info box's three lines, separated by a carriage return each.
