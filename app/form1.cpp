@@ -84,10 +84,9 @@ TForm1::TForm1(int listCapacity) : rows_(listCapacity)
     connect(CheckBox1, &QAbstractButton::clicked, this, &TForm1::CheckBox1Click);
     connect(Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
 
-    // The first control in the tab order has the focus at start, its text selected as when
-    // it is reached from the keyboard.
-    E7->setFocus();
-    E7->selectAll();
+    QLineEdit *const first = fields_[kgh::fieldIndex(kgh::kFocusedAtStart)];
+    first->setFocus();
+    first->selectAll();
 
     FormCreate();
 }

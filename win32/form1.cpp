@@ -96,10 +96,10 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
     // From here on the window's messages reach this form; until now the default handling did.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-    // The first control in the tab order has the focus when the window is first activated,
-    // its text selected as when it is reached from the keyboard.
-    SendMessageW(E7, EM_SETSEL, 0, -1);
-    focusBeforeDeactivation_ = E7;
+    // Given when the window is first activated.
+    const HWND first = fields_[kgh::fieldIndex(kgh::kFocusedAtStart)];
+    SendMessageW(first, EM_SETSEL, 0, -1);
+    focusBeforeDeactivation_ = first;
 
     FormCreate();
 }
