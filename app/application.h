@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-#include "form_logic.h"
+#include "info_text.h"
 #include "layout.h"
 
 class QWidget;

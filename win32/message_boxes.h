@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "errors.h"
-#include "form_logic.h"
+#include "info_text.h"
 #include "wide_text.h"
 
 namespace kgh::win32 {

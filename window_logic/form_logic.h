@@ -13,8 +13,6 @@
 
 namespace kgh {
 
-// What the task bar shows for the program and the caption of the error display.
-inline constexpr std::string_view kTitle = "Kleingeldhof";
 // A run's event points let events through at most this often, so that a fast run does not
 // live in the event loop.
 inline constexpr uint32_t kEventGateMs = 16;

@@ -10,6 +10,10 @@
 
 namespace kgh {
 
+// The program's name: the window's caption, the title the task bar shows, the error display's
+// caption, and the first word of the info box and of --version.
+inline constexpr std::string_view kTitle = "Kleingeldhof";
+
 inline constexpr std::string_view kMakerWeb = version::kHomepage;
 inline constexpr std::string_view kMakerEmail = "info@kleingeldhof.example.org";
 
