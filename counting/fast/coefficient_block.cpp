@@ -111,6 +111,17 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
         if (stop != nullptr && stop->load(std::memory_order_relaxed))
             throw Stopped{};
     };
+    // Every loop over the vector reports its work a slice at a time, so that the window is kept
+    // alive (and a cancel, or the helper's stop, comes through) within one pass, however long.
+    constexpr size_t kSlice = size_t{1} << 16;
+    const auto sliced = [&pass](size_t begin, size_t end, uint64_t stepsPerElement, auto &&body) {
+        for (size_t from = begin; from < end;) {
+            const size_t to = end - from > kSlice ? from + kSlice : end;
+            body(from, to);
+            pass((to - from) * stepsPerElement);
+            from = to;
+        }
+    };
     const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
     std::vector<uint8_t> bits;
     auto rest = static_cast<uint64_t>(top);
@@ -124,9 +135,10 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     z[0] = 1;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
-        for (size_t i = step; i <= rest; ++i)
-            ring.add(z + i * L, z + (i - step) * L);
-        pass((rest + 1) * L);
+        sliced(step, static_cast<size_t>(rest) + 1, L, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                ring.add(z + i * L, z + (i - step) * L);
+        });
     }
     for (size_t i = 0, j = static_cast<size_t>(rest); i < j; ++i, --j)
         std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
@@ -135,18 +147,24 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     // then one transposed multiplication pass per value, each shortening it by the value.
     for (size_t h = bits.size(); h-- > 0;) {
         const size_t parity = bits[h];
-        for (size_t j = width; j-- > 0;) {
-            Word element[L];
-            for (size_t k = 0; k < L; ++k)
-                element[k] = z[j * L + k];
-            const size_t to = 2 * j + parity;
-            const size_t other = 2 * j + 1 - parity;
-            if (other < size)
+        // From the top down, a slice at a time (each element moves up, onto free places).
+        for (size_t high = width; high > 0;) {
+            const size_t low = high > kSlice ? high - kSlice : 0;
+            for (size_t j = high; j-- > low;) {
+                Word element[L];
                 for (size_t k = 0; k < L; ++k)
-                    z[other * L + k] = 0;
-            if (to < size)
-                for (size_t k = 0; k < L; ++k)
-                    z[to * L + k] = element[k];
+                    element[k] = z[j * L + k];
+                const size_t to = 2 * j + parity;
+                const size_t other = 2 * j + 1 - parity;
+                if (other < size)
+                    for (size_t k = 0; k < L; ++k)
+                        z[other * L + k] = 0;
+                if (to < size)
+                    for (size_t k = 0; k < L; ++k)
+                        z[to * L + k] = element[k];
+            }
+            pass((high - low) * L);
+            high = low;
         }
         // Two values a sweep: z[i] + z[i + a] + z[i + b] + z[i + a + b] is what the two passes
         // leave at i (every term lies above i, still as before), and the passes are bound by
@@ -157,19 +175,21 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
             const auto a = static_cast<size_t>(values[k]);
             const auto b = static_cast<size_t>(values[k + 1]);
             length -= a + b;
-            for (size_t i = 0; i < length; ++i) {
-                ring.add(z + i * L, z + (i + a) * L);
-                ring.add(z + i * L, z + (i + b) * L);
-                ring.add(z + i * L, z + (i + a + b) * L);
-            }
-            pass(3 * length * L);
+            sliced(0, length, 3 * L, [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i) {
+                    ring.add(z + i * L, z + (i + a) * L);
+                    ring.add(z + i * L, z + (i + b) * L);
+                    ring.add(z + i * L, z + (i + a + b) * L);
+                }
+            });
         }
         if (k < values.size()) {
             const auto step = static_cast<size_t>(values[k]);
             length -= step;
-            for (size_t i = 0; i < length; ++i)
-                ring.add(z + i * L, z + (i + step) * L);
-            pass(length * L);
+            sliced(0, length, L, [&](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i)
+                    ring.add(z + i * L, z + (i + step) * L);
+            });
         }
     }
 }
