@@ -14,6 +14,7 @@
 #include "dpi_scale.h"
 #include "layout.h"
 #include "list_panel.h"
+#include "screen_reader_names.h"
 #include "window_ops.h"
 
 // The program's only window, in plain Win32 controls. The handlers hand over to the counting
@@ -96,11 +97,15 @@ private:
     HWND control(std::string_view name) const;
     void showLatestEAText();
     void showRows();
+    // Lays the window out again at another dpi (dpi_change.cpp); suggested is the place and
+    // size the system offers for it, or null.
+    void changeDpi(int dpi, const RECT *suggested);
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     kgh::win32::AutoScroll scrolling_{nullptr};
     kgh::win32::DpiScale scale_;
+    kgh::win32::ScreenReaderNames screenReaderNames_;
     std::array<HWND, kgh::kControls.size()> controls_{}; // in the layout's order
     std::array<HWND, kgh::kFieldCount> fields_{};        // in kgh::Edit order
     HWND focusBeforeDeactivation_ = nullptr;
