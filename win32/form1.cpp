@@ -95,6 +95,9 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
         throw kgh::ProgramError("The window could not be created");
     createControls();
     scrolling_ = kgh::win32::AutoScroll(window_);
+    // Label4 placed by its right edge, as its text will place it: its scaled left edge and width
+    // could round to another right edge.
+    setLabel4Text("");
     // Opened on a monitor of another dpi than the system's, it is laid out at that one.
     changeDpi(kgh::win32::dpiOfWindow(window_), nullptr);
     std::vector<std::pair<std::string_view, HWND>> named;

@@ -25,6 +25,7 @@
 //   kgh-inspect dpi-awareness
 //                           dpi-awareness AWARENESS V2 DPI, the window's: AWARENESS 0 unaware, 1
 //                           of the system's dpi, 2 of each monitor's; V2 or -; the window's dpi
+//   kgh-inspect set-dpi DPI tells the window its monitor's dpi is now DPI (WM_DPICHANGED)
 //   kgh-inspect screen      screen WIDTH HEIGHT, the primary screen's size
 //   kgh-inspect modules     module FILE for each module the program has loaded: which comctl32.dll
 //                           (the classic one in system32, or version 6 from winsxs) shows whether
@@ -313,6 +314,13 @@ int answer(const std::vector<std::string> &words)
         print("dpi-awareness\t" + std::to_string(static_cast<int>(GetAwarenessFromDpiAwarenessContext(context))) +
               "\t" + (AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ? "V2" : "-") +
               "\t" + std::to_string(GetDpiForWindow(form)));
+        return 0;
+    }
+    if (what == "set-dpi" && words.size() > 1) {
+        // As the system tells the window when it comes onto a monitor of another dpi, without
+        // the suggested place (which could not be passed to another process).
+        const auto dpi = static_cast<WORD>(std::atoi(words[1].c_str()));
+        ask(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
         return 0;
     }
     if (what == "screen") {
