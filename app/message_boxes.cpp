@@ -60,7 +60,8 @@ void widenForCaption(QMessageBox &box)
 // screen.
 std::string fittedToScreen(const QMessageBox &box, std::string_view text)
 {
-    const QScreen *screen = box.parentWidget() != nullptr ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = box.parentWidget() != nullptr ? box.parentWidget()->screen()
+                                                          : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return std::string(text);
     const QFontMetrics metrics(box.font());

@@ -43,8 +43,8 @@ std::string fitLine(std::string_view line, int maxWidth, const TextWidth &width)
     const std::vector<size_t> starts = characterStarts(line);
     const size_t characters = starts.size() - 1;
     // The most characters kept that still fit: the width grows with the characters kept.
-    size_t low = 0;              // fits, or is the least there is
-    size_t high = characters;    // the whole line does not fit
+    size_t low = 0;           // fits, or is the least there is
+    size_t high = characters; // the whole line does not fit
     while (high - low > 1) {
         const size_t middle = low + (high - low) / 2;
         if (width(elided(line, starts, middle)) <= maxWidth)

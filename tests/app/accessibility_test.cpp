@@ -88,7 +88,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("amounts");
         QTest::newRow("100 then 5") << QStringList{QStringLiteral("100"), QStringLiteral("5")};
-        QTest::newRow("5 then 100 then 0") << QStringList{QStringLiteral("5"), QStringLiteral("100"), QStringLiteral("0")};
+        QTest::newRow("5 then 100 then 0")
+            << QStringList{QStringLiteral("5"), QStringLiteral("100"), QStringLiteral("0")};
     }
 
     void runsWithTheListWarnNothing()

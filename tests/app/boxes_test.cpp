@@ -108,7 +108,8 @@ private slots:
         form->EB->setText(QStringLiteral("12345678901234567890"));
         clickOn(form->Button1);
         QCOMPARE(closer->seen.size(), size_t(1));
-        QCOMPARE(closer->seen.front(), errorBoxShowing(QStringLiteral("'12345678901234567890' is not a valid integer value.")));
+        QCOMPARE(closer->seen.front(),
+                 errorBoxShowing(QStringLiteral("'12345678901234567890' is not a valid integer value.")));
     }
 };
 

@@ -249,7 +249,8 @@ void printNames(int index, HWND window)
     if (FAILED(found) || object == nullptr) {
         // What the system's own stand-in for a window without an object of its own would say.
         object = nullptr;
-        if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&object))) ||
+        if (FAILED(
+                CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&object))) ||
             object == nullptr) {
             char code[16];
             std::snprintf(code, sizeof code, "-%08lx", static_cast<unsigned long>(found));

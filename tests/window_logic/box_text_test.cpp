@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // As wide as allowed or less: not a byte changes, line breaks of either kind included.
         Case{"ShortMessage", "'abc' is not a valid integer value.", 40, "'abc' is not a valid integer value."},
-        Case{"ExactlyAsWide", "0123456789", 10, "0123456789"},
-        Case{"Empty", "", 10, ""},
+        Case{"ExactlyAsWide", "0123456789", 10, "0123456789"}, Case{"Empty", "", 10, ""},
         Case{"InfoText", "Kleingeldhof 1.0\rWeb: x\rE-Mail: y", 16, "Kleingeldhof 1.0\rWeb: x\rE-Mail: y"},
         Case{"CarriageReturnLineFeed", "abc\r\ndef\n", 3, "abc\r\ndef\n"},
         // One too wide: one character goes, and one more for the "…".
@@ -77,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Umlauts", "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", 4,
              "\xC3\xBC\xC3\xBC" + kEllipsis + "\xC3\xBC"},
         // Too narrow for any character: the "…" alone, or for nothing at all the same.
-        Case{"OnlyTheEllipsisFits", "0123", 1, kEllipsis},
-        Case{"NothingFits", "0123", 0, kEllipsis}),
+        Case{"OnlyTheEllipsisFits", "0123", 1, kEllipsis}, Case{"NothingFits", "0123", 0, kEllipsis}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace
