@@ -53,11 +53,10 @@ void TForm1::changeDpi(int dpi, const RECT *suggested)
     GetWindowRect(window_, &outer);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    scale_ = kgh::win32::DpiScale(dpi);
-
-    HFONT font = kgh::win32::createWindowFont(scale_);
+    HFONT font = kgh::win32::createWindowFont(kgh::win32::DpiScale(dpi));
     if (font == nullptr)
-        return; // the window stays as it was, at the old size
+        return; // the window stays as it was, at the old dpi
+    scale_ = kgh::win32::DpiScale(dpi);
     // The controls are placed as laid out, scrolled to the start; the scroll bars follow the
     // window's new size.
     scrolling_.scroll(SB_HORZ, SB_TOP);
