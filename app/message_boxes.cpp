@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -70,8 +71,8 @@ std::string fittedToScreen(const QMessageBox &box, std::string_view text)
     });
 }
 
-// Qt keeps a fixed spacer before the text of a box without an icon, where the icon would stand:
-// the text would start about 30 pixels in. Taken out, the text starts at the box's margin, as
+// Qt keeps a fixed spacer and an indent before the text of a box without an icon, as if room
+// were kept for the icon: the text would start about 30 pixels in. Taken out, the text starts at the box's margin, as
 // the system's box without an icon shows it.
 void alignTextWithoutIcon(QMessageBox &box)
 {
@@ -83,6 +84,11 @@ void alignTextWithoutIcon(QMessageBox &box)
             spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     grid->setHorizontalSpacing(0);
+    // The text's own indent, which keeps it off the icon, too.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setIndent(0);
+        label->setContentsMargins(0, 0, 0, 0);
+    }
     grid->invalidate();
 }
 

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
@@ -37,8 +39,9 @@ BoxLook lookAtActiveBox()
     look.seen = true;
     look.parent = box->parentWidget();
     look.flags = box->windowFlags();
+    // Where the text's first character stands: the label's place, its margin and its indent.
     if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        look.textLeft = label->geometry().left();
+        look.textLeft = label->geometry().left() + label->contentsMargins().left() + std::max(label->indent(), 0);
     look.marginLeft = box->layout() != nullptr ? box->layout()->contentsMargins().left() : -1;
     look.width = box->frameGeometry().width();
     look.screenWidth = box->screen()->availableGeometry().width();
