@@ -72,7 +72,7 @@ void TForm1::changeDpi(int dpi, const RECT *suggested)
     DeleteObject(font_);
     font_ = font;
     // As wide as its text in the new font, its right edge where the layout puts it.
-    setLabel4Text(kgh::win32::textOf(Label4));
+    logic_.setLabel4Text(kgh::win32::textOf(Label4));
 
     // The program's own sizes (208 or 427 by 259, or the laid-out width before the creation
     // event) become the same sizes at the new dpi; a size the user gave the window becomes the
