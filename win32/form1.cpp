@@ -6,7 +6,10 @@
 #include <mmsystem.h>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "dpi_change.h"
 #include "message_boxes.h"
 #include "starting_texts.h"
 #include "wide_text.h"
@@ -22,8 +25,6 @@ using kgh::win32::widen;
 constexpr wchar_t kClassName[] = L"TForm1";
 // Control ids start above IDOK and IDCANCEL, which the dialog keys send for Enter and Esc.
 constexpr int kFirstControlId = 100;
-// The window's font, 11 pixels high at 96 dpi (8 point).
-constexpr int kFontHeight = 11;
 
 struct ControlClass {
     const wchar_t *name;
@@ -83,9 +84,7 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
 {
     Form1 = this;
     registerWindowClass(instance, &TForm1::windowProc);
-    font_ = CreateFontW(-scale_(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        L"MS Sans Serif");
+    font_ = kgh::win32::createWindowFont(scale_);
     window_ = CreateWindowExW(0, kClassName, kgh::win32::kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               scale_(kgh::kFormLeft), scale_(kgh::kFormTop), scale_(kgh::kLaidOutWidth),
                               scale_(kgh::kFormHeight), nullptr, nullptr, instance, nullptr);
@@ -93,6 +92,15 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
         throw kgh::ProgramError("The window could not be created");
     createControls();
     scrolling_ = kgh::win32::AutoScroll(window_);
+    // Label4 placed by its right edge, as its text will place it: its scaled left edge and width
+    // could round to another right edge.
+    logic_.setLabel4Text("");
+    // Opened on a monitor of another dpi than the system's, it is laid out at that one.
+    changeDpi(kgh::win32::dpiOfWindow(window_), nullptr);
+    std::vector<std::pair<std::string_view, HWND>> named;
+    for (size_t i = 0; i < kgh::kControls.size(); ++i)
+        named.emplace_back(kgh::kControls[i].name, controls_[i]);
+    screenReaderNames_.nameAll(window_, named);
     // From here on the window's messages reach this form; until now the default handling did.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
@@ -261,6 +269,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         scrolling_.update();
         break;
+    case WM_DPICHANGED:
+        changeDpi(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
+        return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam == 0) {
@@ -411,6 +422,7 @@ void TForm1::showLabel4(std::string_view text, int left, int width)
                  scale_(kgh::kControls[kgh::controlIndex("Label4")].top) + scrolling_.dy(), width,
                  scale_(kgh::kLineHeight), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     SetWindowTextW(Label4, widen(text).c_str());
+    screenReaderNames_.nameElapsedTime(Label4, text);
 }
 
 bool TForm1::isListChecked()

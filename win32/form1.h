@@ -14,6 +14,7 @@
 #include "dpi_scale.h"
 #include "form_logic.h"
 #include "layout.h"
+#include "screen_reader_names.h"
 #include "window_ops.h"
 
 // The window-wide state of the handlers, all zero at start.
@@ -97,11 +98,15 @@ private:
     bool answerKey(const MSG &message);
     void moveFocus(bool backwards);
     HWND control(std::string_view name) const;
+    // Lays the window out again at another dpi (dpi_change.cpp); suggested is the place and
+    // size the system offers for it, or null.
+    void changeDpi(int dpi, const RECT *suggested);
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     kgh::win32::AutoScroll scrolling_{nullptr};
     kgh::win32::DpiScale scale_;
+    kgh::win32::ScreenReaderNames screenReaderNames_;
     std::array<HWND, kgh::kControls.size()> controls_{}; // in the layout's order
     std::array<HWND, kgh::kFieldCount> fields_{};        // in kgh::Edit order
     HWND focusBeforeDeactivation_ = nullptr;
