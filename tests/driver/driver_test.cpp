@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,28 @@ TEST(Driver, RejectsBadOptionsAndScripts)
     std::ofstream(badScript) << "ok\nfly\n";
     EXPECT_EQ(exitStatus(driverCommand("", badScript.string())), 2);
     std::filesystem::remove(badScript);
+}
+
+// Messages go to standard error byte for byte, as lines go to standard output: Windows' text mode
+// would end each with "\r\n".
+TEST(Driver, WritesErrorsWithBareLineEnds)
+{
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto script = dir / "kgh-driver-error-script.txt";
+    const auto errors = dir / "kgh-driver-errors.txt";
+    std::ofstream(script, std::ios::binary) << "ok\nfly\n";
+    const auto errorsOf = [&](const std::string &options) {
+        exitStatus("\"" DRIVER_PATH "\" " + options + " <\"" + script.string() + "\" >" + kNullDevice + " 2>\"" +
+                   errors.string() + "\"");
+        std::ifstream in(errors, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(errorsOf(""), "kleingeldhof-headless: line 2: not a command: fly\n");
+    const std::string usage = errorsOf("--loud");
+    EXPECT_TRUE(usage.starts_with("usage: kleingeldhof-headless ")) << usage;
+    EXPECT_EQ(usage.find('\r'), std::string::npos) << usage;
+    std::filesystem::remove(script);
+    std::filesystem::remove(errors);
 }
 
 } // namespace
