@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -152,6 +155,15 @@ TEST(Driver, WritesErrorsWithBareLineEnds)
     const auto script = dir / "kgh-driver-error-script.txt";
     const auto errors = dir / "kgh-driver-errors.txt";
     std::ofstream(script, std::ios::binary) << "ok\nfly\n";
+#ifdef _WIN32
+    // A program started through the C runtime inherits the modes of its standard streams, and this
+    // test program's own are binary (tests/support): back in text mode while the driver runs, as a
+    // shell starts it, the driver has to set its own.
+    struct TextModeStderr {
+        int previous = _setmode(_fileno(stderr), _O_TEXT);
+        ~TextModeStderr() { _setmode(_fileno(stderr), previous); }
+    } textMode;
+#endif
     const auto errorsOf = [&](const std::string &options) {
         exitStatus("\"" DRIVER_PATH "\" " + options + " <\"" + script.string() + "\" >" + kNullDevice + " 2>\"" +
                    errors.string() + "\"");
