@@ -43,10 +43,12 @@ void HeadlessWindow::run(const std::vector<ScriptLine> &script)
     for (const ScriptLine &line : script) {
         if (logic_.ended())
             break;
-        if (line.waitForEvents)
-            waiting_.push_back({*line.waitForEvents, line.command});
-        else
+        if (!line.waitForEvents) {
             execute(line.command);
+            continue;
+        }
+        notDue_.emplace(*line.waitForEvents, waiting_.size());
+        waiting_.push_back(line);
     }
     print("end");
 }
@@ -181,14 +183,16 @@ void HeadlessWindow::processEvents()
 {
     ++handledEvents_;
     printEffect("events", std::to_string(handledEvents_));
+    // The earliest due line first, again after each: a run it starts may handle more events.
     for (;;) {
-        auto due = waiting_.begin();
-        while (due != waiting_.end() && due->events > handledEvents_)
-            ++due;
-        if (due == waiting_.end())
+        while (!notDue_.empty() && notDue_.top().first <= handledEvents_) {
+            due_.insert(notDue_.top().second);
+            notDue_.pop();
+        }
+        if (due_.empty())
             break;
-        const Command command = due->command;
-        waiting_.erase(due);
+        const Command command = waiting_[*due_.begin()].command;
+        due_.erase(due_.begin());
         execute(command);
     }
 }

@@ -5,8 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <queue>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "counting_run.h"
@@ -49,11 +53,6 @@ public:
     void setListVisible(bool visible) override;
 
 private:
-    struct Waiting {
-        uint64_t events;
-        Command command;
-    };
-
     void execute(const Command &command);
     void clickOk();
     // One output line: the kind alone, or the kind, a blank and the text (which may be empty).
@@ -73,7 +72,12 @@ private:
     bool checked_ = false;
     uint64_t rows_ = 0;
 
-    std::vector<Waiting> waiting_;
+    // The "@N" lines in script order, and which of them wait for their event point (the fewest
+    // events first) and which are due (the earliest line first): each line passes through both
+    // once, so n waiting lines take time n log n, not n squared.
+    std::vector<ScriptLine> waiting_;
+    std::priority_queue<std::pair<uint64_t, size_t>, std::vector<std::pair<uint64_t, size_t>>, std::greater<>> notDue_;
+    std::set<size_t> due_;
     uint64_t handledEvents_ = 0;
     std::string line_;
 };

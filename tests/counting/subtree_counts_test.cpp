@@ -306,6 +306,77 @@ TEST(SubtreeCounts, WholeCountIsTheSameInEveryOrder)
     }
 }
 
+// Above a cap, far from zero: amounts in the tens of thousands, where the blocks of series
+// coefficients start well above 0 and the lower levels' blocks are derived from a higher one's.
+// The table over the remainders (with the amount's sign taken off) is the loops' recurrence in
+// linear time: slot 1 marks the multiples of its size, a value of the amount's sign adds the ways
+// of r - v to those of r, a cap clears every remainder from its size up.
+struct FarAboveACap {
+    const char *name;
+    Values values;
+    int32_t amount;
+};
+
+const FarAboveACap kFarAboveACap[] = {
+    {"amount 60000, cap 100 at slot 5", {1, 2, 5, 10, -100, 20, 50, 200, 500, 1000, 2000, 5000}, 60000},
+    {"amount -45000, cap 37 at slot 7", {-1, -3, -7, -20, -50, -30, 37, -200, -500, -1000, -2000, -4999}, -45000},
+    {"amount 30001, cap 3 at slot 2, odd values", {1, -3, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}, 30001},
+};
+
+class FarAboveCaps : public testing::TestWithParam<Counted<FarAboveACap>> {};
+
+TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
+{
+    const FarAboveACap &row = *GetParam().row;
+    const int64_t sign = row.amount < 0 ? -1 : 1;
+    const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
+    std::vector<std::vector<kgh::WideCount>> table(13, std::vector<kgh::WideCount>(size + 1));
+    int capSlot = 0;
+    for (int slot = 1; slot <= 12; ++slot) {
+        const int64_t value = row.values[static_cast<size_t>(slot - 1)];
+        const auto step = static_cast<size_t>(value < 0 ? -value : value);
+        auto &level = table[static_cast<size_t>(slot)];
+        const auto &below = table[static_cast<size_t>(slot - 1)];
+        for (size_t r = 0; r <= size; ++r) {
+            if (slot == 1)
+                level[r] = r % step == 0 ? kgh::WideCount(1) : kgh::WideCount();
+            else if (value * sign < 0)
+                level[r] = r < step ? below[r] : kgh::WideCount();
+            else {
+                level[r] = below[r];
+                if (r >= step)
+                    level[r] += level[r - step];
+            }
+        }
+        if (slot > 1 && value * sign < 0 && step <= size)
+            capSlot = slot;
+    }
+    ASSERT_NE(capSlot, 0);
+
+    // Every remainder from the amount down, as the loops meet them: each block is used down to
+    // its bottom before the next one is made.
+    const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
+    ASSERT_EQ(counts->levels(), 12);
+    for (int slot = 12; slot >= capSlot; --slot) {
+        int wrong = 0;
+        std::string first;
+        for (auto r = static_cast<int64_t>(size); r >= 0; --r) {
+            kgh::WideCount found;
+            const auto &expected = table[static_cast<size_t>(slot)][static_cast<size_t>(r)];
+            const bool counted = counts->ways(slot, static_cast<int32_t>(r * sign), found);
+            if (counted && found == expected)
+                continue;
+            if (wrong++ == 0)
+                first = "remainder " + std::to_string(r * sign) + ": " +
+                        (counted ? found.toDecimal() + " instead of " + expected.toDecimal() : "not counted");
+        }
+        EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveCaps, testing::ValuesIn(bothWays(kFarAboveACap)),
+                         rowName<FarAboveACap>);
+
 // A count of the largest amount worked out elsewhere.
 struct Known {
     const char *name;

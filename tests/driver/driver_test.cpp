@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -141,6 +145,37 @@ TEST(Driver, RejectsBadOptionsAndScripts)
     std::ofstream(badScript) << "ok\nfly\n";
     EXPECT_EQ(exitStatus(driverCommand("", badScript.string())), 2);
     std::filesystem::remove(badScript);
+}
+
+// Messages go to standard error byte for byte, as lines go to standard output: Windows' text mode
+// would end each with "\r\n".
+TEST(Driver, WritesErrorsWithBareLineEnds)
+{
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto script = dir / "kgh-driver-error-script.txt";
+    const auto errors = dir / "kgh-driver-errors.txt";
+    std::ofstream(script, std::ios::binary) << "ok\nfly\n";
+#ifdef _WIN32
+    // A program started through the C runtime inherits the modes of its standard streams, and this
+    // test program's own are binary (tests/support): back in text mode while the driver runs, as a
+    // shell starts it, the driver has to set its own.
+    struct TextModeStderr {
+        int previous = _setmode(_fileno(stderr), _O_TEXT);
+        ~TextModeStderr() { _setmode(_fileno(stderr), previous); }
+    } textMode;
+#endif
+    const auto errorsOf = [&](const std::string &options) {
+        exitStatus("\"" DRIVER_PATH "\" " + options + " <\"" + script.string() + "\" >" + kNullDevice + " 2>\"" +
+                   errors.string() + "\"");
+        std::ifstream in(errors, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(errorsOf(""), "kleingeldhof-headless: line 2: not a command: fly\n");
+    const std::string usage = errorsOf("--loud");
+    EXPECT_TRUE(usage.starts_with("usage: kleingeldhof-headless ")) << usage;
+    EXPECT_EQ(usage.find('\r'), std::string::npos) << usage;
+    std::filesystem::remove(script);
+    std::filesystem::remove(errors);
 }
 
 } // namespace
