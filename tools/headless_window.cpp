@@ -42,6 +42,8 @@ void HeadlessWindow::run(const std::vector<ScriptLine> &script)
             break;
         if (line.waitForEvents)
             waiting_.push_back({*line.waitForEvents, line.command});
+        else if (line.waitForMs)
+            waiting_.push_back({0, line.command, line.waitForMs, topLevelRuns_});
         else
             execute(line.command);
     }
@@ -84,6 +86,10 @@ void HeadlessWindow::execute(const Command &command)
 void HeadlessWindow::clickOk()
 {
     const bool topLevel = state_.runsInProgress == 0;
+    if (topLevel) {
+        ++topLevelRuns_;
+        topLevelStart_ = std::chrono::steady_clock::now();
+    }
     try {
         Button1Click(*this, state_, options_.run);
     } catch (...) {
@@ -186,7 +192,7 @@ void HeadlessWindow::letEventsThrough()
     printEffect("events", std::to_string(handledEvents_));
     for (;;) {
         auto due = waiting_.begin();
-        while (due != waiting_.end() && due->events > handledEvents_)
+        while (due != waiting_.end() && !this->due(*due))
             ++due;
         if (due == waiting_.end())
             break;
@@ -194,6 +200,14 @@ void HeadlessWindow::letEventsThrough()
         waiting_.erase(due);
         execute(command);
     }
+}
+
+bool HeadlessWindow::due(const Waiting &waiting) const
+{
+    if (!waiting.ms)
+        return waiting.events <= handledEvents_;
+    return topLevelRuns_ > waiting.topLevelRunsBefore &&
+           std::chrono::steady_clock::now() - topLevelStart_ >= std::chrono::milliseconds(*waiting.ms);
 }
 
 uint32_t HeadlessWindow::clockMs()

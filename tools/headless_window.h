@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,9 +52,14 @@ private:
     struct Waiting {
         uint64_t events;
         Command command;
+        // A "+MS" line: due at the first event point MS ms or more after the start of a
+        // top-level run that started after the line was reached.
+        std::optional<uint64_t> ms;
+        uint64_t topLevelRunsBefore = 0;
     };
 
     void execute(const Command &command);
+    bool due(const Waiting &waiting) const;
     void clickOk();
     // One output line: the kind alone, or the kind, a blank and the text (which may be empty).
     void print(std::string_view kind);
@@ -75,6 +81,8 @@ private:
     std::vector<Waiting> waiting_;
     uint64_t handledEvents_ = 0;
     std::chrono::steady_clock::time_point lastHandled_;
+    uint64_t topLevelRuns_ = 0;
+    std::chrono::steady_clock::time_point topLevelStart_;
     bool closeRequested_ = false;
     std::string line_;
 };
