@@ -5,11 +5,12 @@
 
 namespace kgh {
 
-KeepAlive::KeepAlive(WindowOps &ops) : ops_(ops), outer_(current_)
+KeepAlive::KeepAlive(WindowOps &ops, Hook *hook, int64_t stepsPerCheck)
+    : ops_(ops), hook_(hook), stepsPerCheck_(stepsPerCheck > 0 ? stepsPerCheck : kStepsPerCheck), outer_(current_)
 {
     current_ = this;
     // Every run starts a full count of steps, so that a short one never reads the clock.
-    countdown_ = kStepsPerCheck;
+    countdown_ = stepsPerCheck_;
 }
 
 KeepAlive::~KeepAlive()
@@ -19,10 +20,12 @@ KeepAlive::~KeepAlive()
 
 void KeepAlive::check()
 {
-    countdown_ = kStepsPerCheck;
     KeepAlive *const alive = current_;
-    if (alive == nullptr)
+    if (alive == nullptr) {
+        countdown_ = kStepsPerCheck;
         return;
+    }
+    countdown_ = alive->stepsPerCheck_;
     const uint32_t now = alive->ops_.clockMs();
     if (!alive->sinceKnown_) {
         // The interval starts at the first check: the constructor reads no clock.
@@ -32,6 +35,8 @@ void KeepAlive::check()
         alive->ops_.keepAlive();
         alive->since_ = now;
     }
+    if (alive->hook_ != nullptr)
+        alive->hook_->atCheck();
 }
 
 } // namespace kgh

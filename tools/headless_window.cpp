@@ -41,7 +41,7 @@ void HeadlessWindow::run(const std::vector<ScriptLine> &script)
         if (programEnded())
             break;
         if (line.waitForEvents)
-            waiting_.push_back({*line.waitForEvents, line.command});
+            waiting_.push_back({*line.waitForEvents, line.command, std::nullopt, 0});
         else if (line.waitForMs)
             waiting_.push_back({0, line.command, line.waitForMs, topLevelRuns_});
         else
