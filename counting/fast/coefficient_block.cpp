@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "int128.h"
 
@@ -30,6 +31,21 @@ int64_t sumOf(const std::vector<int64_t> &values)
     for (const int64_t v : values)
         sum += v;
     return sum;
+}
+
+// Long passes report their work in slices, so that the run's looks at the clock (where it may
+// let events through at a progress point it knows it will reach) never wait for a whole pass.
+constexpr size_t kSlice = size_t{1} << 15;
+
+template <class Body>
+void inSlices(size_t begin, size_t end, size_t limbs, Body body)
+{
+    while (begin < end) {
+        const size_t stop = end - begin > kSlice ? begin + kSlice : end;
+        body(begin, stop);
+        KeepAlive::work((stop - begin) * limbs);
+        begin = stop;
+    }
 }
 
 template <size_t L>
@@ -59,41 +75,52 @@ void transposedHalving(const std::vector<int64_t> &values, int64_t top, size_t w
     }
     // The series of 1 / prod(1 - x^v) up to the last remainder, by division passes, then
     // reversed: u_j = g(rest - j).
-    std::fill(z, z + size * L, uint64_t{0});
+    inSlices(0, size, L, [z](size_t from, size_t to) { std::fill(z + from * L, z + to * L, uint64_t{0}); });
     z[0] = 1;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
-        for (size_t i = step; i <= rest; ++i)
-            addElement<L>(z + i * L, z + (i - step) * L);
-        KeepAlive::work((rest + 1) * L);
+        inSlices(step, rest + 1, L, [z, step](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                addElement<L>(z + i * L, z + (i - step) * L);
+        });
     }
-    for (size_t i = 0, j = static_cast<size_t>(rest); i < j; ++i, --j)
-        std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
+    inSlices(0, static_cast<size_t>(rest + 1) / 2, L, [z, rest](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const size_t j = static_cast<size_t>(rest) - i;
+            std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
+        }
+    });
 
     // Each halving, backwards: spread the vector onto one parity (the transposed extraction),
     // then one transposed multiplication pass per value, each shortening it by the value.
     for (size_t h = bits.size(); h-- > 0;) {
         const size_t parity = bits[h];
-        for (size_t j = width; j-- > 0;) {
-            uint64_t element[L];
-            for (size_t k = 0; k < L; ++k)
-                element[k] = z[j * L + k];
-            const size_t to = 2 * j + parity;
-            const size_t other = 2 * j + 1 - parity;
-            if (other < size)
+        for (size_t high = width; high > 0;) {
+            const size_t low = high > kSlice ? high - kSlice : 0;
+            for (size_t j = high; j-- > low;) {
+                uint64_t element[L];
                 for (size_t k = 0; k < L; ++k)
-                    z[other * L + k] = 0;
-            if (to < size)
-                for (size_t k = 0; k < L; ++k)
-                    z[to * L + k] = element[k];
+                    element[k] = z[j * L + k];
+                const size_t to = 2 * j + parity;
+                const size_t other = 2 * j + 1 - parity;
+                if (other < size)
+                    for (size_t k = 0; k < L; ++k)
+                        z[other * L + k] = 0;
+                if (to < size)
+                    for (size_t k = 0; k < L; ++k)
+                        z[to * L + k] = element[k];
+            }
+            KeepAlive::work((high - low) * L);
+            high = low;
         }
         size_t length = size;
         for (const int64_t v : values) {
             const auto step = static_cast<size_t>(v);
             length -= step;
-            for (size_t i = 0; i < length; ++i)
-                addElement<L>(z + i * L, z + (i + step) * L);
-            KeepAlive::work(length * L);
+            inSlices(0, length, L, [z, step](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i)
+                    addElement<L>(z + i * L, z + (i + step) * L);
+            });
         }
     }
 }
@@ -150,10 +177,13 @@ CoefficientBlock CoefficientBlock::compute(std::span<const int64_t> values, int6
         block.data_.assign(block.width_ * block.limbs_, 0);
         return block;
     }
-    block.data_.resize((block.width_ + total) * block.limbs_);
-    dispatch(block.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, block.width_, block.data_.data());
-    block.data_.resize(block.width_ * block.limbs_);
-    block.data_.shrink_to_fit();
+    // Left uninitialised: the passes clear it slice by slice, and only the block is kept.
+    const std::unique_ptr<uint64_t[]> z(new uint64_t[(block.width_ + total) * block.limbs_]);
+    dispatch(block.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, block.width_, z.get());
+    block.data_.reserve(block.width_ * block.limbs_);
+    inSlices(0, block.width_, block.limbs_, [&block, &z](size_t from, size_t to) {
+        block.data_.insert(block.data_.end(), z.get() + from * block.limbs_, z.get() + to * block.limbs_);
+    });
     return block;
 }
 
