@@ -130,11 +130,11 @@ int main(int argc, char **argv)
     window.point(end);
     const double totalMs = msBetween(window.start, end);
     // A click that found no event point before the end waited for the end.
-    const double escToEndMs = window.escClicked                                   ? msBetween(window.escAt, end)
+    const double escToEndMs = window.escClicked                             ? msBetween(window.escAt, end)
                               : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
                                                                             : -1;
     std::printf("first %s gap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
-                figure(window.longestGapMs).c_str(), figure(escToEndMs).c_str(),
-                figure(totalMs).c_str(), window.ea.c_str());
+                figure(window.longestGapMs).c_str(), figure(escToEndMs).c_str(), figure(totalMs).c_str(),
+                window.ea.c_str());
     return 0;
 }

@@ -145,7 +145,7 @@ private:
     uint64_t *const stepBudget_;
     const bool seriesOnly_;
     KeepAlive keepAlive_;
-    bool countsChecked_ = false; // events may have changed the values since the last check
+    bool countsChecked_ = false;                   // events may have changed the values since the last check
     std::shared_ptr<SubtreeCounts> subtreeCounts_; // this run's own hold on the counts it uses
     WideCount total_;
     int32_t chunk_ = 0;

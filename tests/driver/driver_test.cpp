@@ -49,9 +49,9 @@ int exitStatus(const std::string &command)
 
 TEST(DriverScript, RejectsLinesThatAreNotCommands)
 {
-    const std::string table[] = {"OK", "ok now",   "E0 5",   "E13 5", "E01 5", "EBX 5", "@ ok",  "@x ok",
-                                 "@1", "@1 @1 ok", "@-1 ok", "e1 5",  "E1\t5", " ok",   "dump 1",
-                                 "+ ok", "+x ok", "+1", "+-1 ok", "+1 @1 ok", "@1 +1 ok", "+1ok"};
+    const std::string table[] = {"OK",    "ok now",   "E0 5",   "E13 5",    "E01 5",    "EBX 5", "@ ok",   "@x ok",
+                                 "@1",    "@1 @1 ok", "@-1 ok", "e1 5",     "E1\t5",    " ok",   "dump 1", "+ ok",
+                                 "+x ok", "+1",       "+-1 ok", "+1 @1 ok", "@1 +1 ok", "+1ok"};
     for (const auto &line : table) {
         SCOPED_TRACE(line);
         std::istringstream in("ok\n" + line + "\n");
