@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kRootPosition = kSlotCount + 1;
 // Parts of the lower bound added at one look at the clock while events wait for a point
-// known to be reached: a fraction of a millisecond.
-constexpr int kLowerBoundTerms = 256;
+// known to be reached: a few microseconds, a small share of the work between two looks.
+constexpr int kLowerBoundTerms = 16;
 
 // Counts some run is computing with further up the stack: events let through in the middle of
 // that computation may run a nested run, which must not touch them.
