@@ -3,6 +3,8 @@
 
 #include "keep_alive.h"
 
+#include <algorithm>
+
 namespace kgh {
 
 KeepAlive::KeepAlive(WindowOps &ops, Hook *hook, int64_t stepsPerCheck)
@@ -16,6 +18,9 @@ KeepAlive::KeepAlive(WindowOps &ops, Hook *hook, int64_t stepsPerCheck)
 KeepAlive::~KeepAlive()
 {
     current_ = outer_;
+    // The outer run looks at the clock again within its own count of steps.
+    if (outer_ != nullptr)
+        countdown_ = std::min(countdown_, outer_->stepsPerCheck_);
 }
 
 void KeepAlive::check()
