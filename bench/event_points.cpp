@@ -6,6 +6,7 @@
 // a click waits for one in the window) and prints, in milliseconds of real time:
 //   first   from the run's start to its first progress figure ("-" when none is drawn)
 //   gap     the longest stretch between two event points (the start and the end count as such)
+//   cpugap  the same in the run's own CPU time, which a loaded machine does not stretch
 //   esc     from the click on "ESC" to the run's end ("-" without a click)
 //   total   the whole run
 // and what EA shows at the end.
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -24,6 +26,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The CPU time of this thread, in milliseconds.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -40,6 +50,8 @@ public:
     Clock::time_point start;
     Clock::time_point lastPoint;
     double longestGapMs = 0;
+    double lastPointCpuMs = 0;
+    double longestCpuGapMs = 0;
     double firstFigureMs = -1;
     Clock::time_point escAt;
     bool escClicked = false;
@@ -84,6 +96,10 @@ public:
         if (gap > longestGapMs)
             longestGapMs = gap;
         lastPoint = now;
+        const double cpu = cpuMs();
+        if (cpu - lastPointCpuMs > longestCpuGapMs)
+            longestCpuGapMs = cpu - lastPointCpuMs;
+        lastPointCpuMs = cpu;
     }
 };
 
@@ -120,6 +136,7 @@ int main(int argc, char **argv)
         window.fields[kgh::fieldIndex(kgh::denominationField(slot))] = argv[arg + slot];
 
     window.start = window.lastPoint = Clock::now();
+    window.lastPointCpuMs = cpuMs();
     try {
         kgh::Button1Click(window, window.state);
     } catch (const std::exception &e) {
@@ -133,8 +150,8 @@ int main(int argc, char **argv)
     const double escToEndMs = window.escClicked                             ? msBetween(window.escAt, end)
                               : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
                                                                             : -1;
-    std::printf("first %s gap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
-                figure(window.longestGapMs).c_str(), figure(escToEndMs).c_str(), figure(totalMs).c_str(),
+    std::printf("first %s gap %s cpugap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
+                figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(), figure(totalMs).c_str(),
                 window.ea.c_str());
     return 0;
 }
