@@ -19,8 +19,15 @@ namespace {
 
 constexpr int kRootPosition = kSlotCount + 1;
 // Parts of the lower bound added at one look at the clock while events wait for a point
-// known to be reached: a few microseconds, a small share of the work between two looks.
+// known to be reached: a few microseconds, a small share of the work between two looks; more
+// once events have waited for a while.
 constexpr int kLowerBoundTerms = 16;
+constexpr int kLowerBoundTermsWhenLate = 128;
+constexpr uint32_t kLateMs = 25;
+// The lower bound is given up where its parts are so small that a million ways would take more
+// than about 2^18 of them: its work would then only slow the count down.
+constexpr uint64_t kLowerBoundTrialTerms = 4096;
+constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
 
 // Counts some run is computing with further up the stack: events let through in the middle of
 // that computation may run a nested run, which must not touch them.
@@ -164,6 +171,7 @@ bool RunContext::wayFound()
             return true; // its events were let through ahead of it, its figure drawn
         if (eventsDue()) {
             ops_.letEventsThrough();
+            lastEventsMs_ = ops_.clockMs();
             eventsLetThrough();
         }
         if (state_.StopFlag == 1) {
@@ -207,6 +215,7 @@ void RunContext::passAhead()
     const int slot = positionSlot_;
     const int64_t child = positionChild_;
     ops_.letEventsThrough();
+    lastEventsMs_ = ops_.clockMs();
     aheadPoint_ = point;
     if (state_.StopFlag == 1) {
         ops_.setEAText(kCancelled);
@@ -243,10 +252,15 @@ void RunContext::growLowerBound(const WideCount &wanted)
 {
     if (!lowerBound_)
         return;
-    lowerBound_->grow(wanted, kLowerBoundTerms);
+    const bool late = ops_.clockMs() - lastEventsMs_ >= kLateMs;
+    lowerBound_->grow(wanted, late ? kLowerBoundTermsWhenLate : kLowerBoundTerms);
     if (reachable_ < lowerBound_->bound())
         reachable_ = lowerBound_->bound();
-    if (lowerBound_->exact())
+    const uint64_t terms = lowerBound_->terms();
+    WideCount expected = lowerBound_->bound();
+    expected.multiplyAdd(kLowerBoundTermsPerPoint, 0);
+    if (lowerBound_->exact() ||
+        (terms >= kLowerBoundTrialTerms && expected < WideCount(UInt128{terms} * kProgressStep)))
         lowerBound_.reset();
 }
 

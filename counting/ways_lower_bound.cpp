@@ -26,6 +26,7 @@ void WaysLowerBound::grow(const WideCount &wanted, int terms)
 {
     for (; usable_ && !done_ && terms > 0 && bound_ < wanted; --terms) {
         bound_ += WideCount(waysWithThreeValues(formula_[0], formula_[1], formula_[2], rest_));
+        ++terms_;
         // The next combination: one more of the smallest walked value that still fits, the
         // ones before it back to 0.
         size_t i = 0;

@@ -28,6 +28,8 @@ public:
     // Adds at most `terms` parts, or fewer once the bound reaches `wanted`.
     void grow(const WideCount &wanted, int terms);
     const WideCount &bound() const { return bound_; }
+    // The parts added so far.
+    uint64_t terms() const { return terms_; }
     // Whether every part has been added: the bound is then the number of ways.
     bool exact() const { return done_; }
 
@@ -41,6 +43,7 @@ private:
     std::array<int64_t, kWalked> counts_{};
     int64_t rest_ = 0; // the amount less what the walked counts pay
     WideCount bound_;
+    uint64_t terms_ = 0;
 };
 
 } // namespace kgh
