@@ -15,8 +15,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
                               : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
                                                                             : -1;
     std::printf("first %s gap %s cpugap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
-                figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(), figure(totalMs).c_str(),
-                window.ea.c_str());
+                figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(),
+                figure(totalMs).c_str(), window.ea.c_str());
     return 0;
 }

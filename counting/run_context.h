@@ -159,7 +159,7 @@ private:
     // The ways the run is known to reach in all, counted from its start.
     WideCount reachable_;
     std::optional<WaysLowerBound> lowerBound_;
-    uint32_t lastEventsMs_ = 0; // when events were last let through at a progress point
+    uint32_t lastEventsMs_ = 0;                     // when events were last let through at a progress point
     std::array<int32_t, kSlotCount> valuesKnown_{}; // the values reachable_ was found for
     // The last progress point whose events were let through ahead of the enumeration.
     WideCount aheadPoint_;
