@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QListView>
 
+#include <string_view>
+
+#include "accessible_names.h"
 #include "form1.h"
 #include "push_button.h"
 
@@ -64,10 +67,9 @@ void giveClickingInterface(QCheckBox *box)
     QAccessible::registerAccessibleInterface(new ClickingCheckBox(box));
 }
 
-void describe(QWidget *control, const QString &name, const QString &description)
+QString fromUtf8(std::string_view text)
 {
-    control->setAccessibleName(name);
-    control->setAccessibleDescription(description);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -75,40 +77,28 @@ void describe(QWidget *control, const QString &name, const QString &description)
 void nameControlsForScreenReaders(TForm1 &form)
 {
     giveClickingInterface(form.CheckBox1);
-    form.setAccessibleDescription(
-        QStringLiteral("Zählt, auf wie viele Arten sich ein Betrag mit zwölf Münz- und Scheinwerten zahlen lässt"));
-
-    // Slot 1 is written first in a listed way, so the fields are numbered by slot, not by place.
-    QLineEdit *const values[] = {form.E1, form.E2, form.E3, form.E4,  form.E5,  form.E6,
-                                 form.E7, form.E8, form.E9, form.E10, form.E11, form.E12};
-    for (int slot = 1; slot <= 12; ++slot) {
-        describe(values[slot - 1], QStringLiteral("Münze/Schein %1").arg(slot),
-                 QStringLiteral("Wert von Münze oder Schein %1, in der Einheit des Betrags").arg(slot));
+    form.setAccessibleDescription(fromUtf8(kgh::kFormDescription));
+    // The names are the Windows window's as well; each control carries its name in the layout.
+    // (The controls are not the form's children yet: their panel is put in place later.)
+    QWidget *const controls[] = {form.E1,      form.E2,        form.E3,        form.E4,       form.E5,
+                                 form.E6,      form.E7,        form.E8,        form.E9,       form.E10,
+                                 form.E11,     form.E12,       form.EB,        form.EA,       form.Label4,
+                                 form.Button1, form.Abbrechen, form.CheckBox1, form.ListBox1, form.Button2};
+    for (QWidget *control : controls) {
+        if (const auto text = kgh::accessibleText(control->objectName().toStdString())) {
+            control->setAccessibleName(fromUtf8(text->name));
+            control->setAccessibleDescription(fromUtf8(text->description));
+        }
     }
+    // Each caption names its field for screen readers that read captions.
     form.Label1->setBuddy(form.E12);
-
-    describe(form.EB, QStringLiteral("Betrag"), QStringLiteral("Der Betrag, der gezahlt werden soll"));
     form.Label2->setBuddy(form.EB);
-    describe(form.EA, QStringLiteral("Anzahl"),
-             QStringLiteral("Auf wie viele Arten sich der Betrag zahlen lässt; während einer Zählung ihr Fortschritt"));
     form.Label3->setBuddy(form.EA);
-    describe(form.Label4, elapsedTimeName(form.Label4->text()),
-             QStringLiteral("Wie lange die letzte Zählung gedauert hat"));
-
-    describe(form.Button1, QStringLiteral("OK"), QStringLiteral("Zählt die Arten, den Betrag zu zahlen"));
-    // The name stays the caption that is seen; what the button does is its description.
-    describe(form.Abbrechen, QStringLiteral("ESC"),
-             QStringLiteral("Bricht eine laufende Zählung ab, wie die Taste Esc"));
-    describe(form.CheckBox1, QStringLiteral("Auflisten"),
-             QStringLiteral("Zeigt neben den Feldern eine Liste der gefundenen Arten"));
-    describe(form.ListBox1, QStringLiteral("Liste der Arten"),
-             QStringLiteral("Eine Zeile je Art: ihre Nummer, dann Anzahl x Wert je Münze oder Schein"));
-    describe(form.Button2, QStringLiteral("Info"), QStringLiteral("Zeigt Name, Version und Adressen des Programms"));
 }
 
 QString elapsedTimeName(const QString &shown)
 {
-    return shown.isEmpty() ? QStringLiteral("Dauer") : QStringLiteral("Dauer: %1").arg(shown);
+    return fromUtf8(kgh::elapsedTimeName(shown.toStdString()));
 }
 
 } // namespace kgh::app

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+#include "info_text.h"
 #include "layout.h"
 
 class QWidget;
@@ -13,7 +14,7 @@ class QWidget;
 namespace kgh::app {
 
 // What the task bar shows for the program and the caption of the error display.
-inline const QString kTitle = QStringLiteral("Kleingeldhof");
+inline const QString kTitle = QString::fromUtf8(kgh::kTitle.data(), static_cast<qsizetype>(kgh::kTitle.size()));
 
 // Title, version, icon and the window colour; call once after the QApplication exists.
 void setUpApplication();

@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QWindow>
@@ -22,9 +20,7 @@
 #include "application.h"
 #include "counting_run.h"
 #include "device_size.h"
-#include "info_text.h"
 #include "layout.h"
-#include "list_panel.h"
 #include "message_boxes.h"
 #include "millisecond_clock.h"
 #include "push_button.h"
@@ -35,9 +31,6 @@ TForm1 *Form1 = nullptr;
 kgh::WindowState FormState;
 
 namespace {
-
-// Events are let through at most this often, so that a fast run does not live in the event loop.
-constexpr qint64 kEventGateMs = 16;
 
 QString fromUtf8(std::string_view text)
 {
@@ -91,13 +84,11 @@ TForm1::TForm1(int listCapacity) : rows_(listCapacity)
     connect(CheckBox1, &QAbstractButton::clicked, this, &TForm1::CheckBox1Click);
     connect(Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
 
-    // The first control in the tab order has the focus at start, its text selected as when
-    // it is reached from the keyboard.
-    E7->setFocus();
-    E7->selectAll();
+    QLineEdit *const first = fields_[kgh::fieldIndex(kgh::kFocusedAtStart)];
+    first->setFocus();
+    first->selectAll();
 
     FormCreate();
-    sinceEvents_.start();
 }
 
 TForm1::~TForm1()
@@ -153,80 +144,39 @@ void TForm1::createControls()
     kgh::app::nameControlsForScreenReaders(*this);
 }
 
-template <class Body>
-void TForm1::handle(Body &&body)
-{
-    // Once the program is ending, events that are still queued change nothing.
-    if (ending_)
-        return;
-    kgh::app::guarded(std::forward<Body>(body));
-}
-
 void TForm1::FormCreate()
 {
-    handle([this] { kgh::FormCreate(FormState, *this); });
+    logic_.FormCreate();
 }
 
 void TForm1::Button1Click()
 {
-    if (putOffWhileKeptAlive(&TForm1::Button1Click))
-        return;
-    handle([this] {
-        // The rows listed so far and EA's latest text show even when the run ends by an error.
-        const auto showResults = qScopeGuard([this] {
-            rows_.flush();
-            showLatestEAText();
-            textsDrawnAtOnce_ = false;
-        });
-        kgh::Button1Click(*this, FormState, runSettings_);
-    });
-    // A close asked for during the runs takes effect once the outermost one has returned,
-    // after any error box of it.
-    if (FormState.runsInProgress == 0 && closeWanted_ && !ending_) {
-        ending_ = true;
-        close();
-    }
+    logic_.Button1Click();
 }
 
 void TForm1::AbbrechenClick()
 {
-    if (putOffWhileKeptAlive(&TForm1::AbbrechenClick))
-        return;
-    handle([] { kgh::AbbrechenClick(FormState); });
+    logic_.AbbrechenClick();
 }
 
 void TForm1::CheckBox1Click()
 {
-    if (putOffWhileKeptAlive(&TForm1::CheckBox1Click))
-        return;
-    handle([this] { kgh::CheckBox1Click(CheckBox1->isChecked(), FormState, *this); });
+    logic_.CheckBox1Click();
 }
 
 void TForm1::Button2Click()
 {
-    if (putOffWhileKeptAlive(&TForm1::Button2Click))
-        return;
-    handle([] { kgh::app::showInfoBox(kgh::infoText()); });
-}
-
-// A handler reached while the window is only kept alive (an accessibility action can click a
-// button then) would change what the run shows between its event points: it runs at the next one.
-bool TForm1::putOffWhileKeptAlive(void (TForm1::*handler)())
-{
-    if (!keepingAlive_)
-        return false;
-    QMetaObject::invokeMethod(this, handler, Qt::QueuedConnection);
-    return true;
+    logic_.Button2Click();
 }
 
 void TForm1::OpenList()
 {
-    kgh::OpenList(FormState, *this);
+    logic_.OpenList();
 }
 
 void TForm1::CloseList()
 {
-    kgh::CloseList(FormState, *this);
+    logic_.CloseList();
 }
 
 bool TForm1::event(QEvent *event)
@@ -246,13 +196,11 @@ bool TForm1::event(QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (FormState.runsInProgress > 0) {
-        // The window stays and keeps answering at the run's event points.
-        closeWanted_ = true;
+    // During a run the window stays and keeps answering at the run's event points.
+    if (logic_.closeRequested())
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
@@ -309,76 +257,105 @@ void TForm1::fitClientToVisibleControls()
     client_->resize(extent.right() + 1, extent.bottom() + 1);
 }
 
+// The run's operations, as the logic plays them.
 void TForm1::clearList()
 {
-    // A run starts here: what an earlier run left pending is its own.
-    textsDrawnAtOnce_ = false;
-    rows_.clear();
+    logic_.clearList();
 }
 
 void TForm1::appendRow(std::string_view row)
 {
-    rows_.append(row);
+    logic_.appendRow(row);
 }
 
 std::string TForm1::editText(kgh::Edit field)
 {
-    return fields_[kgh::fieldIndex(field)]->text().toStdString();
+    return logic_.editText(field);
 }
 
 void TForm1::setEAText(std::string_view text)
 {
-    latestEAText_.assign(text);
-    eaTextPending_ = true;
-    if (textsDrawnAtOnce_) {
-        showLatestEAText();
-        drawNow();
-    }
-}
-
-void TForm1::showLatestEAText()
-{
-    if (!eaTextPending_)
-        return;
-    eaTextPending_ = false;
-    EA->setText(fromUtf8(latestEAText_));
-    // Like a native edit control given new text: the start of a long number shows, not its end.
-    EA->home(false);
+    logic_.setEAText(text);
 }
 
 void TForm1::setLabel4Text(std::string_view text)
 {
-    const QString shown = fromUtf8(text);
-    const int width = shown.isEmpty() ? kgh::kLabel4EmptyWidth : QFontMetrics(Label4->font()).horizontalAdvance(shown);
-    Label4->setText(shown);
-    Label4->setAccessibleName(kgh::app::elapsedTimeName(shown));
-    Label4->setGeometry(kgh::kLabel4Right - width, Label4->y(), width, Label4->height());
-    if (textsDrawnAtOnce_)
-        drawNow();
+    logic_.setLabel4Text(text);
 }
 
 bool TForm1::listChecked()
 {
-    return CheckBox1->isChecked();
+    return logic_.listChecked();
 }
 
 bool TForm1::eventsDue()
 {
-    // The run is between points again: figures it sets from now on wait for the next one.
-    textsDrawnAtOnce_ = false;
-    return sinceEvents_.hasExpired(kEventGateMs - 1);
+    return logic_.eventsDue();
 }
 
 void TForm1::letEventsThrough()
 {
-    showLatestEAText();
+    logic_.letEventsThrough();
+}
+
+uint32_t TForm1::clockMs()
+{
+    return logic_.clockMs();
+}
+
+void TForm1::keepAlive()
+{
+    logic_.keepAlive();
+}
+
+void TForm1::clearRows()
+{
+    rows_.clear();
+}
+
+void TForm1::addRow(std::string_view row)
+{
+    rows_.append(row);
+}
+
+void TForm1::showRows()
+{
     rows_.flush();
+}
+
+std::string TForm1::fieldText(kgh::Edit field)
+{
+    return fields_[kgh::fieldIndex(field)]->text().toStdString();
+}
+
+bool TForm1::isListChecked()
+{
+    return CheckBox1->isChecked();
+}
+
+void TForm1::showEAText(std::string_view text)
+{
+    EA->setText(fromUtf8(text));
+    // Like a native edit control given new text: the start of a long number shows, not its end.
+    EA->home(false);
+}
+
+void TForm1::showLabel4(std::string_view text, int left, int width)
+{
+    const QString shown = fromUtf8(text);
+    Label4->setText(shown);
+    Label4->setAccessibleName(kgh::app::elapsedTimeName(shown));
+    Label4->setGeometry(left, Label4->y(), width, Label4->height());
+}
+
+int TForm1::label4TextWidth(std::string_view text)
+{
+    return QFontMetrics(Label4->font()).horizontalAdvance(fromUtf8(text));
+}
+
+void TForm1::processEvents()
+{
     QCoreApplication::processEvents();
-    // Repaints asked for while the events were handled (the rows just handed to the list, the
-    // results of a run nested here) would wait for the next point: they are drawn now.
-    drawNow();
-    textsDrawnAtOnce_ = true;
-    sinceEvents_.restart();
 }
 
 // Draws whatever waits to be drawn in the window, at once.
@@ -387,19 +364,56 @@ void TForm1::drawNow()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-void TForm1::keepAlive()
+uint32_t TForm1::readClock()
+{
+    return kgh::millisecondClock();
+}
+
+void TForm1::keepWindowAlive()
 {
     // The window manager's ping and the requests to redraw are handled; input stays queued for
     // the next event point, and so do timers and socket notifiers, whose handlers could act on
     // the window. A close request is noted by closeEvent and acted on after the outermost run.
-    const QScopedValueRollback keeping(keepingAlive_, true);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
 }
 
-uint32_t TForm1::clockMs()
+// A handler reached while the window is only kept alive (an accessibility action can click a
+// button then) runs at the next event point.
+bool TForm1::putOff(kgh::FormHandler handler)
 {
-    return kgh::millisecondClock();
+    void (TForm1::*method)() = nullptr;
+    switch (handler) {
+    case kgh::FormHandler::Button1Click:
+        method = &TForm1::Button1Click;
+        break;
+    case kgh::FormHandler::AbbrechenClick:
+        method = &TForm1::AbbrechenClick;
+        break;
+    case kgh::FormHandler::CheckBox1Click:
+        method = &TForm1::CheckBox1Click;
+        break;
+    case kgh::FormHandler::Button2Click:
+        method = &TForm1::Button2Click;
+        break;
+    }
+    QMetaObject::invokeMethod(this, method, Qt::QueuedConnection);
+    return true;
+}
+
+void TForm1::showInfoBox(std::string_view text)
+{
+    kgh::app::showInfoBox(text);
+}
+
+void TForm1::showErrorDisplay(std::string_view message)
+{
+    kgh::app::showErrorDisplay(message);
+}
+
+void TForm1::endProgram()
+{
+    close();
 }
 
 void TForm1::setFormWidth(int outerWidth)

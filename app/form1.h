@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
@@ -13,7 +12,7 @@
 #include <string>
 
 #include "counting_run.h"
-#include "list_panel.h"
+#include "form_logic.h"
 #include "row_list_model.h"
 #include "window_ops.h"
 
@@ -27,9 +26,14 @@ namespace kgh::app {
 class PushButton;
 }
 
-// The program's only window. The handlers hand over to the counting engine and to the list
-// panel's switching, which reach the controls through WindowOps and PanelOps.
-class TForm1 : public QWidget, public kgh::WindowOps, public kgh::PanelOps {
+// The window-wide state of the handlers, all zero at start.
+extern kgh::WindowState FormState;
+
+// The program's only window, in Qt widgets. What its handlers do is the windows' shared logic
+// (kgh::FormLogic); this class creates the controls and carries out what the logic asks of them
+// (FormView). The runs reach the window through its WindowOps, each of which hands over to the
+// logic, so that a test's window can stand in for one of them.
+class TForm1 : public QWidget, public kgh::WindowOps, public kgh::FormView {
     Q_OBJECT
 public:
     // listCapacity: how many rows ListBox1 can take before a row is refused.
@@ -74,7 +78,7 @@ public:
 
     // How the runs count; benchmarks and tests choose the plain enumerator, which visits every
     // way and so passes every progress point.
-    void setRunSettings(const kgh::RunSettings &settings) { runSettings_ = settings; }
+    void setRunSettings(const kgh::RunSettings &settings) { logic_.setRunSettings(settings); }
 
 protected:
     bool event(QEvent *event) override;
@@ -94,47 +98,42 @@ protected:
     void keepAlive() override;
 
 private:
-    // kgh::PanelOps
+    // kgh::FormView
+    void clearRows() override;
+    void addRow(std::string_view row) override;
+    void showRows() override;
+    std::string fieldText(kgh::Edit field) override;
+    bool isListChecked() override;
+    void showEAText(std::string_view text) override;
+    void showLabel4(std::string_view text, int left, int width) override;
+    int label4TextWidth(std::string_view text) override;
+    void processEvents() override;
+    void drawNow() override;
+    uint32_t readClock() override;
+    void keepWindowAlive() override;
+    bool putOff(kgh::FormHandler handler) override;
+    void showInfoBox(std::string_view text) override;
+    void showErrorDisplay(std::string_view message) override;
+    void endProgram() override;
     void setFormWidth(int outerWidth) override;
     void setListVisible(bool visible) override;
 
     void createControls();
-    template <class Body>
-    void handle(Body &&body);
     QSize frameExtra() const;
     QMargins frameMargins() const;
     void keepOuterSizeWhenFrameAppears();
     // A size the program sets, in this window's device pixels.
     int devicePixels(int logical) const;
     void fitClientToVisibleControls();
-    void showLatestEAText();
-    void drawNow();
-    bool putOffWhileKeptAlive(void (TForm1::*handler)());
 
     QScrollArea *scrollArea_;
     QWidget *client_;
     kgh::app::RowListModel rows_;
     std::array<QLineEdit *, kgh::kFieldCount> fields_{}; // in kgh::Edit order
-    QElapsedTimer sinceEvents_;
-    kgh::RunSettings runSettings_;
-    // The text the run last gave EA. A run may pass a progress point every few microseconds; EA
-    // shows the latest figure whenever the window can be seen to change (at the event points)
-    // and when the run ends, instead of laying out each figure that nobody could see.
-    std::string latestEAText_;
-    bool eaTextPending_ = false;
-    // Set from the moment events were let through until the run next asks whether they are due:
-    // texts the run sets then (the progress figure after a point's events, a run's results) are
-    // drawn at once, since the next point where the window is drawn can be seconds away.
-    bool textsDrawnAtOnce_ = false;
-    // Inside keepAlive(): handlers reached there run at the next event point instead.
-    bool keepingAlive_ = false;
+    kgh::FormLogic logic_{*this, FormState, this};
     // The frame of the normal state, as it first appeared.
     QMargins knownFrame_;
-    bool closeWanted_ = false;
-    bool ending_ = false;
 };
 
 // The one window, reachable from everywhere; set before its creation event runs.
 extern TForm1 *Form1;
-// The window-wide state of the handlers, all zero at start.
-extern kgh::WindowState FormState;

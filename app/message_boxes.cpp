@@ -7,15 +7,22 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
 
+#include <string>
+
 #include "application.h"
+#include "box_text.h"
 
 namespace kgh::app {
 namespace {
@@ -49,13 +56,50 @@ void widenForCaption(QMessageBox &box)
     buttons->setMinimumWidth(wanted - margins.left() - margins.right());
 }
 
+// The text with every line wider than half the screen shortened in its middle: a line the box
+// cannot break (a long pasted number) would make it wider or, broken anywhere, taller than the
+// screen.
+std::string fittedToScreen(const QMessageBox &box, std::string_view text)
+{
+    const QScreen *screen = box.parentWidget() != nullptr ? box.parentWidget()->screen()
+                                                          : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return std::string(text);
+    const QFontMetrics metrics(box.font());
+    return kgh::fitBoxText(text, screen->availableGeometry().width() / 2, [&metrics](std::string_view line) {
+        return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    });
+}
+
+// Qt keeps a fixed spacer and an indent before the text of a box without an icon, as if room
+// were kept for the icon: the text would start about 30 pixels in. Taken out, the text starts at the box's margin, as
+// the system's box without an icon shows it.
+void alignTextWithoutIcon(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr || box.icon() != QMessageBox::NoIcon)
+        return;
+    for (int i = 0; i < grid->count(); ++i) {
+        if (QSpacerItem *spacer = grid->itemAt(i)->spacerItem())
+            spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    grid->setHorizontalSpacing(0);
+    // The text's own indent, which keeps it off the icon, too.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setIndent(0);
+        label->setContentsMargins(0, 0, 0, 0);
+    }
+    grid->invalidate();
+}
+
 void showModalBox(QMessageBox::Icon icon, const QString &caption, std::string_view text)
 {
     // Only a close button in the title bar, as the platform's message box has: a box is
     // neither minimised nor maximised.
     constexpr Qt::WindowFlags kTitleBar = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    QMessageBox box(icon, caption, boxText(text), QMessageBox::Ok, mainWindow());
+    QMessageBox box(icon, caption, QString(), QMessageBox::Ok, mainWindow());
+    box.setText(boxText(fittedToScreen(box, text)));
     // A message is shown as it is, even when it looks like markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -64,6 +108,7 @@ void showModalBox(QMessageBox::Icon icon, const QString &caption, std::string_vi
     // A plain "OK", whatever icons the style gives the buttons of dialogs.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     widenForCaption(box);
+    alignTextWithoutIcon(box);
     // Not every window system activates the owner again when the box goes away; the window
     // that was active gets the focus back, on the control that had it.
     const QPointer<QWidget> active = QApplication::activeWindow();

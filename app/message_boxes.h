@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <exception>
 #include <string_view>
 
 #include "errors.h"
@@ -16,21 +15,5 @@ void showInfoBox(std::string_view text);
 // The error display: the message under the period rule, captioned with the title, with an
 // error icon and one "OK" button; modal, and the focus goes back where it was.
 void showErrorDisplay(std::string_view message);
-
-// Runs a handler's body so that nothing it throws reaches Qt's event loop: whatever escapes
-// ends at the error display.
-template <class Body>
-void guarded(Body &&body) noexcept
-{
-    try {
-        body();
-    } catch (...) {
-        try {
-            showErrorDisplay(messageOf(std::current_exception()));
-        } catch (...) {
-            // Not even the error box could be shown (out of memory); the program goes on.
-        }
-    }
-}
 
 } // namespace kgh::app

@@ -3,12 +3,12 @@
 
 #include "headless_window.h"
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 #include <utility>
 
 #include "errors.h"
-#include "info_text.h"
-#include "list_panel.h"
 #include "millisecond_clock.h"
 #include "starting_texts.h"
 
@@ -30,15 +30,18 @@ std::string escapeCarriageReturns(std::string_view text)
 } // namespace
 
 HeadlessWindow::HeadlessWindow(const Options &options, std::ostream &out)
-    : options_(options), out_(out), fields_(startingFieldTexts()), lastHandled_(std::chrono::steady_clock::now())
+    : options_(options), out_(out), logic_(*this, state_), fields_(startingFieldTexts())
 {
-    FormCreate(state_, *this);
+    logic_.setRunSettings(options_.run);
+    const int64_t gateMs = std::clamp<int64_t>(options_.gateMs, 0, std::numeric_limits<uint32_t>::max());
+    logic_.setEventGateMs(static_cast<uint32_t>(gateMs));
+    logic_.FormCreate();
 }
 
 void HeadlessWindow::run(const std::vector<ScriptLine> &script)
 {
     for (const ScriptLine &line : script) {
-        if (programEnded())
+        if (logic_.ended())
             break;
         if (line.waitForEvents)
             waiting_.push_back({*line.waitForEvents, line.command, std::nullopt, 0});
@@ -48,11 +51,6 @@ void HeadlessWindow::run(const std::vector<ScriptLine> &script)
             execute(line.command);
     }
     print("end");
-}
-
-bool HeadlessWindow::programEnded() const
-{
-    return closeRequested_ && state_.runsInProgress == 0;
 }
 
 void HeadlessWindow::execute(const Command &command)
@@ -65,17 +63,17 @@ void HeadlessWindow::execute(const Command &command)
         clickOk();
         break;
     case Action::Esc:
-        AbbrechenClick(state_);
+        logic_.AbbrechenClick();
         break;
     case Action::Check:
         checked_ = !checked_;
-        CheckBox1Click(checked_, state_, *this);
+        logic_.CheckBox1Click();
         break;
     case Action::Info:
-        printEffect("info", escapeCarriageReturns(infoText()));
+        logic_.Button2Click();
         break;
     case Action::Close:
-        closeRequested_ = true;
+        logic_.closeRequested();
         break;
     case Action::Dump:
         dump();
@@ -90,11 +88,7 @@ void HeadlessWindow::clickOk()
         ++topLevelRuns_;
         topLevelStart_ = std::chrono::steady_clock::now();
     }
-    try {
-        Button1Click(*this, state_, options_.run);
-    } catch (...) {
-        print("error", errorDisplayText(messageOf(std::current_exception())));
-    }
+    logic_.Button1Click();
     if (topLevel && options_.quiet) {
         print("EA", eaText_);
         print("Label4", label4Text_);
@@ -145,49 +139,52 @@ void HeadlessWindow::printEffect(std::string_view kind)
         print(kind);
 }
 
-void HeadlessWindow::clearList()
+void HeadlessWindow::showInfoBox(std::string_view text)
+{
+    printEffect("info", escapeCarriageReturns(text));
+}
+
+void HeadlessWindow::showErrorDisplay(std::string_view message)
+{
+    print("error", errorDisplayText(message));
+}
+
+void HeadlessWindow::clearRows()
 {
     rows_ = 0;
     printEffect("clear");
 }
 
-void HeadlessWindow::appendRow(std::string_view row)
+void HeadlessWindow::addRow(std::string_view row)
 {
     ++rows_;
     printEffect("row", row);
 }
 
-std::string HeadlessWindow::editText(Edit field)
+std::string HeadlessWindow::fieldText(Edit field)
 {
     return fields_[fieldIndex(field)];
 }
 
-void HeadlessWindow::setEAText(std::string_view text)
+void HeadlessWindow::showEAText(std::string_view text)
 {
     eaText_.assign(text);
     printEffect("EA", text);
 }
 
-void HeadlessWindow::setLabel4Text(std::string_view text)
+void HeadlessWindow::showLabel4(std::string_view text, int, int)
 {
     label4Text_.assign(text);
     printEffect("Label4", text);
 }
 
-bool HeadlessWindow::listChecked()
+bool HeadlessWindow::isListChecked()
 {
     return checked_;
 }
 
-bool HeadlessWindow::eventsDue()
+void HeadlessWindow::processEvents()
 {
-    return options_.gateMs <= 0 ||
-           std::chrono::steady_clock::now() - lastHandled_ >= std::chrono::milliseconds(options_.gateMs);
-}
-
-void HeadlessWindow::letEventsThrough()
-{
-    lastHandled_ = std::chrono::steady_clock::now();
     ++handledEvents_;
     printEffect("events", std::to_string(handledEvents_));
     for (;;) {
@@ -210,7 +207,7 @@ bool HeadlessWindow::due(const Waiting &waiting) const
            std::chrono::steady_clock::now() - topLevelStart_ >= std::chrono::milliseconds(*waiting.ms);
 }
 
-uint32_t HeadlessWindow::clockMs()
+uint32_t HeadlessWindow::readClock()
 {
     return options_.realClock ? millisecondClock() : 0;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "counting_run.h"
-#include "list_panel.h"
+#include "form_logic.h"
 #include "script.h"
 #include "window_ops.h"
 
@@ -25,26 +25,28 @@ struct Options {
     RunSettings run;
 };
 
-// Plays the window's part for a script and prints one line for each visible effect.
-class HeadlessWindow final : public WindowOps, public PanelOps {
+// Plays the window's part for a script and prints one line for each visible effect. What the
+// window does is the windows' own logic (FormLogic); this is only its screen and its input.
+class HeadlessWindow final : public FormView {
 public:
     HeadlessWindow(const Options &options, std::ostream &out);
 
     // Runs the script to its end or until the program ends; prints "end" last.
     void run(const std::vector<ScriptLine> &script);
 
-    // WindowOps
-    void clearList() override;
-    void appendRow(std::string_view row) override;
-    std::string editText(Edit field) override;
-    void setEAText(std::string_view text) override;
-    void setLabel4Text(std::string_view text) override;
-    bool listChecked() override;
-    bool eventsDue() override;
-    void letEventsThrough() override;
-    uint32_t clockMs() override;
-
-    // PanelOps
+    // FormView
+    void clearRows() override;
+    void addRow(std::string_view row) override;
+    std::string fieldText(Edit field) override;
+    bool isListChecked() override;
+    void showEAText(std::string_view text) override;
+    void showLabel4(std::string_view text, int left, int width) override;
+    int label4TextWidth(std::string_view) override { return 0; }
+    void processEvents() override;
+    uint32_t readClock() override;
+    void showInfoBox(std::string_view text) override;
+    void showErrorDisplay(std::string_view message) override;
+    bool showsEveryText() const override { return true; }
     void setFormWidth(int outerWidth) override;
     void setListVisible(bool visible) override;
 
@@ -67,11 +69,11 @@ private:
     void printEffect(std::string_view kind);
     void printEffect(std::string_view kind, std::string_view text);
     void dump();
-    bool programEnded() const;
 
     Options options_;
     std::ostream &out_;
     WindowState state_;
+    FormLogic logic_;
     std::array<std::string, kFieldCount> fields_;
     std::string eaText_;
     std::string label4Text_;
@@ -80,10 +82,8 @@ private:
 
     std::vector<Waiting> waiting_;
     uint64_t handledEvents_ = 0;
-    std::chrono::steady_clock::time_point lastHandled_;
     uint64_t topLevelRuns_ = 0;
     std::chrono::steady_clock::time_point topLevelStart_;
-    bool closeRequested_ = false;
     std::string line_;
 };
 

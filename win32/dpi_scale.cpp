@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "scaling.h"
+
 namespace kgh::win32 {
 
 DpiScale DpiScale::ofSystem()
@@ -18,7 +20,7 @@ DpiScale DpiScale::ofSystem()
 
 int DpiScale::operator()(int n) const
 {
-    return MulDiv(n, dpi_, 96);
+    return kgh::scaledPixels(n, dpi_);
 }
 
 } // namespace kgh::win32

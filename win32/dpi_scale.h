@@ -6,7 +6,7 @@
 namespace kgh::win32 {
 
 // The layout is in pixels at 96 dpi. At the system's dpi every layout number n becomes
-// MulDiv(n, dpi, 96): rounded to the nearest pixel, halves away from zero.
+// scaledPixels(n, dpi) (scaling.h), the rule every front end follows.
 class DpiScale {
 public:
     // The system's dpi; the program declares itself dpi aware before it asks.

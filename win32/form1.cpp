@@ -6,8 +6,10 @@
 #include <mmsystem.h>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "info_text.h"
+#include "dpi_change.h"
 #include "message_boxes.h"
 #include "starting_texts.h"
 #include "wide_text.h"
@@ -23,10 +25,6 @@ using kgh::win32::widen;
 constexpr wchar_t kClassName[] = L"TForm1";
 // Control ids start above IDOK and IDCANCEL, which the dialog keys send for Enter and Esc.
 constexpr int kFirstControlId = 100;
-// The window's font, 11 pixels high at 96 dpi (8 point).
-constexpr int kFontHeight = 11;
-// Events are let through at most this often, so that a fast run does not live in the message loop.
-constexpr uint32_t kEventGateMs = 16;
 
 struct ControlClass {
     const wchar_t *name;
@@ -86,9 +84,7 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
 {
     Form1 = this;
     registerWindowClass(instance, &TForm1::windowProc);
-    font_ = CreateFontW(-scale_(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        L"MS Sans Serif");
+    font_ = kgh::win32::createWindowFont(scale_);
     window_ = CreateWindowExW(0, kClassName, kgh::win32::kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               scale_(kgh::kFormLeft), scale_(kgh::kFormTop), scale_(kgh::kLaidOutWidth),
                               scale_(kgh::kFormHeight), nullptr, nullptr, instance, nullptr);
@@ -96,16 +92,24 @@ TForm1::TForm1(HINSTANCE instance, kgh::win32::DpiScale scale) : scale_(scale)
         throw kgh::ProgramError("The window could not be created");
     createControls();
     scrolling_ = kgh::win32::AutoScroll(window_);
+    // Label4 placed by its right edge, as its text will place it: its scaled left edge and width
+    // could round to another right edge.
+    logic_.setLabel4Text("");
+    // Opened on a monitor of another dpi than the system's, it is laid out at that one.
+    changeDpi(kgh::win32::dpiOfWindow(window_), nullptr);
+    std::vector<std::pair<std::string_view, HWND>> named;
+    for (size_t i = 0; i < kgh::kControls.size(); ++i)
+        named.emplace_back(kgh::kControls[i].name, controls_[i]);
+    screenReaderNames_.nameAll(window_, named);
     // From here on the window's messages reach this form; until now the default handling did.
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-    // The first control in the tab order has the focus when the window is first activated,
-    // its text selected as when it is reached from the keyboard.
-    SendMessageW(E7, EM_SETSEL, 0, -1);
-    focusBeforeDeactivation_ = E7;
+    // Given when the window is first activated.
+    const HWND first = fields_[kgh::fieldIndex(kgh::kFocusedAtStart)];
+    SendMessageW(first, EM_SETSEL, 0, -1);
+    focusBeforeDeactivation_ = first;
 
     FormCreate();
-    lastEvents_ = clockMs();
 }
 
 TForm1::~TForm1()
@@ -176,65 +180,39 @@ HWND TForm1::control(std::string_view name) const
     return controls_.at(kgh::controlIndex(name));
 }
 
-template <class Body>
-void TForm1::handle(Body &&body)
-{
-    // Once the program is ending, messages still queued change nothing.
-    if (ended_)
-        return;
-    ++handlersInProgress_;
-    kgh::win32::guarded(window_, std::forward<Body>(body));
-    --handlersInProgress_;
-    // A close asked for while handlers ran takes effect once the outermost has returned,
-    // after any error box of it.
-    if (handlersInProgress_ == 0 && closeWanted_)
-        ended_ = true;
-}
-
 void TForm1::FormCreate()
 {
-    handle([this] { kgh::FormCreate(FormState, *this); });
+    logic_.FormCreate();
 }
 
 void TForm1::Button1Click()
 {
-    handle([this] {
-        // The rows listed so far and EA's latest text show even when the run ends by an error.
-        struct ShowResults {
-            TForm1 &form;
-            ~ShowResults()
-            {
-                form.showRows();
-                form.showLatestEAText();
-            }
-        } showResults{*this};
-        kgh::Button1Click(*this, FormState, runSettings_);
-    });
+    logic_.Button1Click();
 }
 
 void TForm1::AbbrechenClick()
 {
-    handle([] { kgh::AbbrechenClick(FormState); });
+    logic_.AbbrechenClick();
 }
 
 void TForm1::CheckBox1Click()
 {
-    handle([this] { kgh::CheckBox1Click(listChecked(), FormState, *this); });
+    logic_.CheckBox1Click();
 }
 
 void TForm1::Button2Click()
 {
-    handle([this] { kgh::win32::showInfoBox(window_, kgh::infoText()); });
+    logic_.Button2Click();
 }
 
 void TForm1::OpenList()
 {
-    kgh::OpenList(FormState, *this);
+    logic_.OpenList();
 }
 
 void TForm1::CloseList()
 {
-    kgh::CloseList(FormState, *this);
+    logic_.CloseList();
 }
 
 void TForm1::command(int id)
@@ -291,6 +269,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         scrolling_.update();
         break;
+    case WM_DPICHANGED:
+        changeDpi(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
+        return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam == 0) {
@@ -299,13 +280,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CLOSE:
-        if (handlersInProgress_ > 0) {
-            // The window stays and keeps answering at the runs' event points.
-            closeWanted_ = true;
-            return 0;
-        }
-        ended_ = true;
-        DestroyWindow(window_);
+        // During a run the window stays and keeps answering at the runs' event points.
+        if (logic_.closeRequested())
+            DestroyWindow(window_);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -388,12 +365,12 @@ void TForm1::moveFocus(bool backwards)
     SetFocus(next);
 }
 
-void TForm1::clearList()
+void TForm1::clearRows()
 {
     SendMessageW(ListBox1, LB_RESETCONTENT, 0, 0);
 }
 
-void TForm1::appendRow(std::string_view row)
+void TForm1::addRow(std::string_view row)
 {
     if (!rowsHeld_) {
         SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
@@ -414,61 +391,47 @@ void TForm1::showRows()
     InvalidateRect(ListBox1, nullptr, TRUE);
 }
 
-std::string TForm1::editText(kgh::Edit field)
+std::string TForm1::fieldText(kgh::Edit field)
 {
     return narrow(windowText(fields_[kgh::fieldIndex(field)]));
 }
 
-void TForm1::setEAText(std::string_view text)
+void TForm1::showEAText(std::string_view text)
 {
-    latestEAText_ = widen(text);
-    eaTextPending_ = true;
+    SetWindowTextW(EA, widen(text).c_str());
 }
 
-void TForm1::showLatestEAText()
+int TForm1::label4TextWidth(std::string_view text)
 {
-    if (!eaTextPending_)
-        return;
-    eaTextPending_ = false;
-    SetWindowTextW(EA, latestEAText_.c_str());
-}
-
-void TForm1::setLabel4Text(std::string_view text)
-{
+    // As wide as its text in the window's font.
     const std::wstring shown = widen(text);
-    int width = scale_(kgh::kLabel4EmptyWidth);
-    if (!shown.empty()) {
-        // As wide as its text in the window's font.
-        HDC dc = GetDC(Label4);
-        const HGDIOBJ before = SelectObject(dc, font_);
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
-        SelectObject(dc, before);
-        ReleaseDC(Label4, dc);
-        width = extent.cx;
-    }
+    HDC dc = GetDC(Label4);
+    const HGDIOBJ before = SelectObject(dc, font_);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(Label4, dc);
+    return extent.cx;
+}
+
+void TForm1::showLabel4(std::string_view text, int left, int width)
+{
     // Resized before it takes the text, and without copying its old pixels to its new place,
     // which would leave the end of the old text in front of the new.
-    SetWindowPos(Label4, nullptr, scale_(kgh::kLabel4Right) - width + scrolling_.dx(),
+    SetWindowPos(Label4, nullptr, left + scrolling_.dx(),
                  scale_(kgh::kControls[kgh::controlIndex("Label4")].top) + scrolling_.dy(), width,
                  scale_(kgh::kLineHeight), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    SetWindowTextW(Label4, shown.c_str());
+    SetWindowTextW(Label4, widen(text).c_str());
+    screenReaderNames_.nameElapsedTime(Label4, text);
 }
 
-bool TForm1::listChecked()
+bool TForm1::isListChecked()
 {
     return SendMessageW(CheckBox1, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-bool TForm1::eventsDue()
+void TForm1::processEvents()
 {
-    return clockMs() - lastEvents_ >= kEventGateMs;
-}
-
-void TForm1::letEventsThrough()
-{
-    showLatestEAText();
-    showRows();
     // Every message waiting, and those that handling them posts, as the message loop would.
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -479,21 +442,30 @@ void TForm1::letEventsThrough()
         }
         dispatch(message);
     }
-    lastEvents_ = clockMs();
 }
 
-uint32_t TForm1::clockMs()
+uint32_t TForm1::readClock()
 {
     return timeGetTime();
 }
 
-void TForm1::keepAlive()
+void TForm1::keepWindowAlive()
 {
     // Windows marks a window as not responding when its thread has not looked at its messages
     // for a few seconds. Looking without taking one keeps it answered and lets no input through:
     // no handler runs, so nothing changes under the run.
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+void TForm1::showInfoBox(std::string_view text)
+{
+    kgh::win32::showInfoBox(window_, text);
+}
+
+void TForm1::showErrorDisplay(std::string_view message)
+{
+    kgh::win32::showErrorDisplay(window_, message);
 }
 
 void TForm1::setFormWidth(int outerWidth)

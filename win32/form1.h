@@ -12,14 +12,18 @@
 #include "auto_scroll.h"
 #include "counting_run.h"
 #include "dpi_scale.h"
+#include "form_logic.h"
 #include "layout.h"
-#include "list_panel.h"
+#include "screen_reader_names.h"
 #include "window_ops.h"
 
-// The program's only window, in plain Win32 controls. The handlers hand over to the counting
-// engine and to the list panel's switching, which reach the controls through WindowOps and
-// PanelOps.
-class TForm1 : public kgh::WindowOps, public kgh::PanelOps {
+// The window-wide state of the handlers, all zero at start.
+extern kgh::WindowState FormState;
+
+// The program's only window, in plain Win32 controls. What its handlers do is the windows'
+// shared logic (kgh::FormLogic); this class creates the controls, answers the keys and carries
+// out what the logic asks of them (FormView).
+class TForm1 : public kgh::FormView {
 public:
     TForm1(HINSTANCE instance, kgh::win32::DpiScale scale);
     ~TForm1() override;
@@ -66,22 +70,24 @@ public:
     void dispatch(MSG &message);
     // Set once a close asked for has taken effect: the message loop ends without handling
     // anything further.
-    bool ended() const { return ended_; }
+    bool ended() const { return logic_.ended(); }
 
 private:
-    // kgh::WindowOps
-    void clearList() override;
-    void appendRow(std::string_view row) override;
-    std::string editText(kgh::Edit field) override;
-    void setEAText(std::string_view text) override;
-    void setLabel4Text(std::string_view text) override;
-    bool listChecked() override;
-    bool eventsDue() override;
-    void letEventsThrough() override;
-    uint32_t clockMs() override;
-    void keepAlive() override;
-
-    // kgh::PanelOps
+    // kgh::FormView
+    void clearRows() override;
+    void addRow(std::string_view row) override;
+    void showRows() override;
+    std::string fieldText(kgh::Edit field) override;
+    bool isListChecked() override;
+    void showEAText(std::string_view text) override;
+    void showLabel4(std::string_view text, int left, int width) override;
+    int label4TextWidth(std::string_view text) override;
+    int layoutPixels(int logical) override { return scale_(logical); }
+    void processEvents() override;
+    uint32_t readClock() override;
+    void keepWindowAlive() override;
+    void showInfoBox(std::string_view text) override;
+    void showErrorDisplay(std::string_view message) override;
     void setFormWidth(int outerWidth) override;
     void setListVisible(bool visible) override;
 
@@ -89,36 +95,26 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     void command(int id);
-    template <class Body>
-    void handle(Body &&body);
     bool answerKey(const MSG &message);
     void moveFocus(bool backwards);
     HWND control(std::string_view name) const;
-    void showLatestEAText();
-    void showRows();
+    // Lays the window out again at another dpi (dpi_change.cpp); suggested is the place and
+    // size the system offers for it, or null.
+    void changeDpi(int dpi, const RECT *suggested);
 
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     kgh::win32::AutoScroll scrolling_{nullptr};
     kgh::win32::DpiScale scale_;
+    kgh::win32::ScreenReaderNames screenReaderNames_;
     std::array<HWND, kgh::kControls.size()> controls_{}; // in the layout's order
     std::array<HWND, kgh::kFieldCount> fields_{};        // in kgh::Edit order
     HWND focusBeforeDeactivation_ = nullptr;
-    uint32_t lastEvents_ = 0;
-    kgh::RunSettings runSettings_;
-    // The text the run last gave EA. A run may pass a progress point every few microseconds;
-    // EA shows the latest figure at the event points and when the run ends.
-    std::wstring latestEAText_;
-    bool eaTextPending_ = false;
+    kgh::FormLogic logic_{*this, FormState};
     // Rows are added with the list's redrawing off and shown at the event points: a visible
     // list box redrawn for every row would cost more than the counting.
     bool rowsHeld_ = false;
-    int handlersInProgress_ = 0;
-    bool closeWanted_ = false;
-    bool ended_ = false;
 };
 
 // The one window, reachable from everywhere; set before its creation event runs.
 extern TForm1 *Form1;
-// The window-wide state of the handlers, all zero at start.
-extern kgh::WindowState FormState;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "form1.h"
 #include "message_boxes.h"
 
@@ -20,8 +22,12 @@ int firstShowState(int showCommand)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
-    // System dpi aware: the layout is scaled once, to the dpi the system has at start.
-    SetProcessDPIAware();
+    // The program's manifest declares it aware of each monitor's dpi and asks for the common
+    // controls of version 6, which want to be initialised before the first control is made.
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
     try {
         TForm1 form(instance, kgh::win32::DpiScale::ofSystem());
         ShowWindow(form.handle(), firstShowState(showCommand));

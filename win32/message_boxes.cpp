@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "box_width.h"
 #include "wide_text.h"
 
 namespace kgh::win32 {
@@ -111,7 +112,7 @@ private:
 void showBox(HWND appWindow, std::string_view text, const wchar_t *caption, UINT icon)
 {
     // The texts separate lines with a carriage return alone, which the system's box breaks at.
-    const std::wstring shown = widen(text);
+    const std::wstring shown = widen(fittedToScreen(appWindow, text));
     TopMostsLowered topMosts(appWindow);
     ProgramWindowsDisabled disabled;
     MessageBoxW(appWindow, shown.c_str(), caption, MB_OK | icon);

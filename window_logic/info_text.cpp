@@ -7,7 +7,7 @@ namespace kgh {
 
 std::string infoText()
 {
-    return "Kleingeldhof 1.0\rWeb: " + std::string(kMakerWeb) + "\rE-Mail: " + std::string(kMakerEmail);
+    return std::string(kTitle) + " 1.0\rWeb: " + std::string(kMakerWeb) + "\rE-Mail: " + std::string(kMakerEmail);
 }
 
 } // namespace kgh

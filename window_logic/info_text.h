@@ -6,9 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "kgh_version.h"
+
 namespace kgh {
 
-inline constexpr std::string_view kMakerWeb = "https://kleingeldhof.example.org";
+// The program's name: the window's caption, the title the task bar shows, the error display's
+// caption, and the first word of the info box and of --version.
+inline constexpr std::string_view kTitle = "Kleingeldhof";
+
+inline constexpr std::string_view kMakerWeb = version::kHomepage;
 inline constexpr std::string_view kMakerEmail = "info@kleingeldhof.example.org";
 
 // The info box's three lines, separated by a carriage return each.

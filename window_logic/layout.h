@@ -60,6 +60,19 @@ inline constexpr std::array<ControlLayout, 23> kControls{{
     {"Button2", ControlKind::Button, 8, 208, 97, 17, "Info", {}},
 }};
 
+// The field that has the focus when the window is first activated, its whole text selected as
+// when it is reached from the keyboard: the first control in the tab order that takes the focus.
+inline constexpr Edit kFocusedAtStart = Edit::E7;
+constexpr bool firstToTakeFocus(Edit field)
+{
+    for (const ControlLayout &control : kControls) {
+        if (control.kind != ControlKind::Label)
+            return control.field == field;
+    }
+    return false;
+}
+static_assert(firstToTakeFocus(kFocusedAtStart));
+
 // Where a control sits in kControls, by its name; kControls.size() for an unknown name.
 constexpr size_t controlIndex(std::string_view name)
 {

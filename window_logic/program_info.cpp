@@ -3,13 +3,14 @@
 
 #include "program_info.h"
 
+#include "info_text.h"
 #include "kgh_version.h"
 
 namespace kgh {
 
 std::string versionText()
 {
-    return std::string("Kleingeldhof ") + version::kFileVersion +
+    return std::string(kTitle) + " " + version::kFileVersion +
            "\n"
            "Copyright (c) 2026 The Kleingeldhof developers\n"
            "License MIT: <https://opensource.org/licenses/MIT>\n"

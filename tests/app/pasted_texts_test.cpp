@@ -95,7 +95,16 @@ private slots:
         if (isError) {
             QCOMPARE(closer->seen.size(), size_t(1));
             // The box breaks lines at a carriage return, so CR LF in a message is one break.
-            QCOMPARE(closer->seen.front().text, asShownInABox(expected.toStdString()));
+            const QString whole = asShownInABox(expected.toStdString());
+            const QString shown = closer->seen.front().text;
+            if (whole.size() < 1000) {
+                QCOMPARE(shown, whole);
+            } else {
+                // Too wide for the screen: its beginning and end around a "…".
+                const qsizetype cut = shown.indexOf(QChar(0x2026));
+                QVERIFY2(cut > 0 && whole.startsWith(shown.left(cut)) && whole.endsWith(shown.mid(cut + 1)),
+                         qPrintable(shown));
+            }
         } else {
             QCOMPARE(closer->seen.size(), size_t(0));
             QCOMPARE(form->EA->text(), expected);

@@ -162,6 +162,12 @@ else:
     first_row = ways.getChildAtIndex(0)
     if first_row is None or first_row.name.rstrip() != "1: 100x1":
         fail(f"the list's first row reads {first_row.name if first_row else None!r}, expected '1: 100x1 '")
+    # A second count empties the list and fills it again while a screen reader holds its rows.
+    do_action(ok, "Press")
+    wait_for("4563 rows in the list again", lambda: ways.childCount == 4563 and text_of(result) == "4563")
+    first_row = ways.getChildAtIndex(0)
+    if first_row is None or first_row.name.rstrip() != "1: 100x1":
+        fail(f"after a second count the list's first row reads {first_row.name if first_row else None!r}")
     do_action(check_box, "Toggle")
     wait_for("the list to hide", lambda: not has_state(ways, pyatspi.STATE_SHOWING))
 

@@ -15,7 +15,21 @@
 //   kgh-inspect rows FIRST COUNT
 //                           row NUMBER TEXT, for the list box's rows from FIRST (0-based)
 //   kgh-inspect boxes       per other visible window of the program:
-//                           box CAPTION ENABLED, then its children as item CLASS ICON TEXT
+//                           box CAPTION ENABLED WIDTH, then its children as item CLASS ICON TEXT
+//   kgh-inspect names       what the system's accessibility layer (oleacc) says of the window
+//                           and its controls: name INDEX SOURCE NAME DESCRIPTION, INDEX -1 for
+//                           the window itself, SOURCE "window" for the object the window gives
+//                           (AccessibleObjectFromWindow), "standard" for the system's stand-in
+//                           made here when that fails, "none" when neither could be had; for
+//                           what could not be said -HRESULT
+//   kgh-inspect dpi-awareness
+//                           dpi-awareness AWARENESS V2 DPI, the window's: AWARENESS 0 unaware, 1
+//                           of the system's dpi, 2 of each monitor's; V2 or -; the window's dpi
+//   kgh-inspect set-dpi DPI tells the window its monitor's dpi is now DPI (WM_DPICHANGED)
+//   kgh-inspect screen      screen WIDTH HEIGHT, the primary screen's size
+//   kgh-inspect modules     module FILE for each module the program has loaded: which comctl32.dll
+//                           (the classic one in system32, or version 6 from winsxs) shows whether
+//                           its manifest was read
 //
 //   kgh-inspect serve       reads such commands ("window", "rows FIRST COUNT", "boxes") one a line
 //                           and answers each with its lines and a line "end", or "none" when
@@ -23,6 +37,13 @@
 //
 // Exit status 3 when the window is not there (yet).
 #include <windows.h>
+
+// The accessibility layer's identifiers defined here: the import library's IID_IAccessible is
+// not the identifier but a jump into oleacc.dll.
+#include <initguid.h>
+
+#include <oleacc.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -186,7 +207,10 @@ int showBoxes(HWND form)
         },
         reinterpret_cast<LPARAM>(&search));
     for (HWND box : search.found) {
-        print("box\t" + utf8(textOf(box)) + "\t" + (IsWindowEnabled(box) ? "1" : "0"));
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        print("box\t" + utf8(textOf(box)) + "\t" + (IsWindowEnabled(box) ? "1" : "0") + "\t" +
+              std::to_string(rect.right - rect.left));
         for (HWND child : childrenOf(box)) {
             // A message box keeps its icon control without an icon when it shows none.
             const bool icon = (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
@@ -196,6 +220,75 @@ int showBoxes(HWND form)
             print("item\t" + utf8(classOf(child)) + "\t" + (icon ? "1" : "0") + "\t" + utf8(textOf(child)));
         }
     }
+    return 0;
+}
+
+std::string accessibleText(IAccessible *object, bool description)
+{
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT result = description ? object->get_accDescription(self, &text) : object->get_accName(self, &text);
+    if (result != S_OK || text == nullptr) {
+        char code[16];
+        std::snprintf(code, sizeof code, "-%08lx", static_cast<unsigned long>(result));
+        return code;
+    }
+    const std::string out = utf8(std::wstring(text, SysStringLen(text)));
+    SysFreeString(text);
+    return out;
+}
+
+void printNames(int index, HWND window)
+{
+    IAccessible *object = nullptr;
+    const HRESULT found = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                     reinterpret_cast<void **>(&object));
+    std::string source = "window";
+    if (FAILED(found) || object == nullptr) {
+        // What the system's own stand-in for a window without an object of its own would say.
+        object = nullptr;
+        if (FAILED(
+                CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&object))) ||
+            object == nullptr) {
+            char code[16];
+            std::snprintf(code, sizeof code, "-%08lx", static_cast<unsigned long>(found));
+            print("name\t" + std::to_string(index) + "\tnone\t" + code + "\t-");
+            return;
+        }
+        source = "standard";
+    }
+    print("name\t" + std::to_string(index) + "\t" + source + "\t" + accessibleText(object, false) + "\t" +
+          accessibleText(object, true));
+    object->Release();
+}
+
+int showNames(HWND form)
+{
+    printNames(-1, form);
+    const std::vector<HWND> children = childrenOf(form);
+    for (size_t i = 0; i < children.size(); ++i)
+        printNames(static_cast<int>(i), children[i]);
+    return 0;
+}
+
+int showControlsModule(HWND form)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(form, &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    HMODULE modules[512];
+    DWORD needed = 0;
+    if (process != nullptr && EnumProcessModules(process, modules, sizeof modules, &needed)) {
+        for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < 512; ++i) {
+            wchar_t name[MAX_PATH] = {};
+            GetModuleFileNameExW(process, modules[i], name, MAX_PATH);
+            print("module\t" + utf8(name));
+        }
+    }
+    if (process != nullptr)
+        CloseHandle(process);
     return 0;
 }
 
@@ -211,6 +304,31 @@ int answer(const std::vector<std::string> &words)
         return showRows(form, std::atol(words[1].c_str()), std::atol(words[2].c_str()));
     if (what == "boxes")
         return showBoxes(form);
+    if (what == "names")
+        return showNames(form);
+    if (what == "modules")
+        return showControlsModule(form);
+    if (what == "dpi-awareness") {
+        // The window's own: 0 unaware, 1 the system's dpi, 2 each monitor's; then whether it is
+        // the second version of per-monitor awareness, and the window's dpi.
+        const DPI_AWARENESS_CONTEXT context = GetWindowDpiAwarenessContext(form);
+        print("dpi-awareness\t" + std::to_string(static_cast<int>(GetAwarenessFromDpiAwarenessContext(context))) +
+              "\t" + (AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ? "V2" : "-") +
+              "\t" + std::to_string(GetDpiForWindow(form)));
+        return 0;
+    }
+    if (what == "set-dpi" && words.size() > 1) {
+        // As the system tells the window when it comes onto a monitor of another dpi, without
+        // the suggested place (which could not be passed to another process).
+        const auto dpi = static_cast<WORD>(std::atoi(words[1].c_str()));
+        ask(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+        return 0;
+    }
+    if (what == "screen") {
+        print("screen\t" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "\t" +
+              std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+        return 0;
+    }
     return 2;
 }
 
@@ -240,6 +358,8 @@ int serve()
 
 int main(int argc, char **argv)
 {
+    // For the accessibility layer's objects.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (argc > 1 && std::string(argv[1]) == "serve")
         return serve();
     return answer(std::vector<std::string>(argv + 1, argv + argc));

@@ -80,9 +80,23 @@ ERRORS = [
     ({"E12": "-1", "EB": "-2147483648"}, "Integer overflow.", ""),
 ]
 
-# A dpi other than 96, and controls whose places and sizes it scales.
-SCALED_DPI = 144
-SCALED_CONTROLS = ["Label1", "E7", "EB", "EA", "Button1", "CheckBox1", "ListBox1", "Button2"]
+# Dpis other than 96 the window is laid out at, at start and when told of a new one.
+SCALED_DPIS = [120, 144]
+
+# What screen readers are told of each control (the Linux window's names): where Wine's
+# accessibility layer answers, it must say these. The captions are named by their text.
+SCREEN_READER_NAMES = {
+    "Label1": "Münzen/Scheine:", "Label2": "Betrag", "Label3": "Anzahl", "Label4": "Dauer",
+    **{f"E{slot}": f"Münze/Schein {slot}" for slot in range(1, 13)},
+    "EB": "Betrag", "EA": "Anzahl", "Button1": "OK", "Abbrechen": "ESC", "CheckBox1": "Auflisten",
+    "ListBox1": "Liste der Arten", "Button2": "Info",
+}
+# The common controls of version 6, which the program's manifest asks for, as Wine loads them.
+COMMON_CONTROLS_6 = re.compile(r"\\winsxs\\[^\\]*microsoft\.windows\.common-controls_6595b64144ccf1df_6\.[^\\]*\\comctl32\.dll$",
+                               re.IGNORECASE)
+# A text no box can show whole: 30,000 digits.
+LONG_NUMBER = "1234567890" * 3000
+ELLIPSIS = "…"
 
 INFO_TEXT = "Kleingeldhof 1.0\\rWeb: https://kleingeldhof.example.org\\rE-Mail: info@kleingeldhof.example.org"
 CAP_ROW = "Es sind max. 100000 Zeilen möglich"
@@ -300,14 +314,14 @@ class Check:
         return [line.split("\t", 2)[2] if line.count("\t") >= 2 else "" for line in lines]
 
     def boxes(self):
-        """The program's other windows: (caption, enabled, [(class, icon, text)])."""
+        """The program's other windows: (caption, enabled, width, [(class, icon, text)])."""
         found = []
         for line in self.inspector_lines("boxes") or []:
             fields = line.split("\t")
             if fields[0] == "box":
-                found.append((fields[1], fields[2] == "1", []))
+                found.append((fields[1], fields[2] == "1", int(fields[3]), []))
             elif fields[0] == "item" and found:
-                found[-1][2].append((fields[1].lower(), fields[2] == "1", fields[3] if len(fields) > 3 else ""))
+                found[-1][3].append((fields[1].lower(), fields[2] == "1", fields[3] if len(fields) > 3 else ""))
         return found
 
     def x_geometry(self):
@@ -394,31 +408,123 @@ class Check:
         self.expect_equal("the focus starts in E7, its text selected", (window.focus, window["E7"].selection),
                           ("E7", "0-3"))
 
-    def check_scaling(self):
-        """At another dpi every layout number n is MulDiv(n, dpi, 96), the outer sizes included."""
+    def expect_layout_at(self, what, window, dpi):
+        """Every control where the layout puts it at this dpi: MulDiv(n, dpi, 96) of each number."""
         def scaled(n):
-            return (n * SCALED_DPI + 48) // 96  # MulDiv: to the nearest, halves up
+            return (n * dpi + 48) // 96  # MulDiv: to the nearest, halves up
 
-        self.stop_program()
-        self.set_dpi(SCALED_DPI)
-        try:
-            window = self.start_program()
-            self.expect_equal(f"outer place and size at {SCALED_DPI} dpi", window.outer,
-                              tuple(scaled(n) for n in (210, 103, 208, 259)))
-            for name, _, left, top, width, height, _ in LAYOUT:
-                if name in SCALED_CONTROLS:
-                    control = window[name]
-                    self.expect_equal(f"{name} at {SCALED_DPI} dpi", (control.left, control.top, control.width,
-                                                                      control.height),
-                                      tuple(scaled(n) for n in (left, top, width, height)))
-            self.click("CheckBox1")
-            window = self.wait("the list opens", lambda: (lambda w: w if w["ListBox1"].visible else None)(
-                self.inspect())) or self.inspect()
-            self.expect_equal(f"checked: outer size at {SCALED_DPI} dpi", window.outer[2:],
-                              (scaled(427), scaled(259)))
-        finally:
+        self.expect_equal(f"{what}: the controls' places and sizes",
+                          {name: (window[name].left, window[name].top, window[name].width, window[name].height)
+                           for name, *_ in LAYOUT if name != "Label4"},
+                          {name: tuple(scaled(n) for n in (left, top, width, height))
+                           for name, _, left, top, width, height, _ in LAYOUT if name != "Label4"})
+        label = window["Label4"]
+        self.expect_equal(f"{what}: Label4 ends where the layout says", label.left + label.width, scaled(192))
+
+    def check_scaling(self, screenshot=None):
+        """At another dpi every layout number n is MulDiv(n, dpi, 96), the outer sizes included."""
+        for dpi in SCALED_DPIS:
+            def scaled(n):
+                return (n * dpi + 48) // 96
+
             self.stop_program()
-            self.set_dpi(None)
+            self.set_dpi(dpi)
+            try:
+                window = self.start_program()
+                self.expect_equal(f"outer place and size at {dpi} dpi", window.outer,
+                                  tuple(scaled(n) for n in (210, 103, 208, 259)))
+                self.expect_layout_at(f"started at {dpi} dpi", window, dpi)
+                self.click("CheckBox1")
+                window = self.wait("the list opens", lambda: (lambda w: w if w["ListBox1"].visible else None)(
+                    self.inspect())) or self.inspect()
+                self.expect_equal(f"checked: outer size at {dpi} dpi", window.outer[2:],
+                                  (scaled(427), scaled(259)))
+                # The font grows with the dpi: the time in Label4 is as wide as its text.
+                self.click("Button1")
+                self.wait_text("EA", "4563")
+                self.expect_layout_at(f"after a count at {dpi} dpi", self.inspect(), dpi)
+                if screenshot and dpi == 144:
+                    self.take_screenshot(screenshot)
+            finally:
+                self.stop_program()
+                self.set_dpi(None)
+
+    def check_dpi_change(self):
+        """Told its monitor's dpi changed, the window lays itself out again at the new dpi."""
+        self.start_program()
+        self.inspector_lines("set-dpi", "144")
+        window = self.wait("laid out at 144 dpi", lambda: (lambda w: w if w.outer[2] == 312 else None)(
+            self.inspect()), timeout=10) or self.inspect()
+        self.expect_equal("moved to 144 dpi: outer size 312 × 389, in place", window.outer, (210, 103, 312, 389))
+        self.expect_layout_at("moved to 144 dpi", window, 144)
+        self.click("CheckBox1")
+        window = self.wait("the list opens", lambda: (lambda w: w if w["ListBox1"].visible else None)(
+            self.inspect())) or self.inspect()
+        self.expect_equal("then checked: 641 wide", window.outer[2:], (641, 389))
+        self.inspector_lines("set-dpi", "96")
+        window = self.wait("laid out at 96 dpi", lambda: (lambda w: w if w.outer[2] == 427 else None)(
+            self.inspect()), timeout=10) or self.inspect()
+        self.expect_equal("back at 96 dpi: 427 × 259", window.outer, (210, 103, 427, 259))
+        self.expect_layout_at("back at 96 dpi", window, 96)
+        self.click("CheckBox1")
+        window = self.wait("the list closes", lambda: (lambda w: w if w.outer[2] == 208 else None)(
+            self.inspect())) or self.inspect()
+        self.expect_equal("then unchecked: 208 wide", window.outer[2:], (208, 259))
+
+    def check_manifest(self):
+        """The manifest was read: the common controls of version 6, aware of each monitor's dpi."""
+        self.start_program()
+        modules = [line.split("\t", 1)[1] for line in self.inspector_lines("modules") or [] if "\t" in line]
+        comctl32 = [module for module in modules if module.lower().endswith("comctl32.dll")]
+        self.expect("the common controls of version 6 are loaded",
+                    comctl32 and all(COMMON_CONTROLS_6.search(module) for module in comctl32), repr(comctl32))
+        awareness = (self.inspector_lines("dpi-awareness") or ["-"])[0].split("\t")
+        # Wine 8 takes the fallback PerMonitor: it does not report PerMonitorV2.
+        self.expect_equal("aware of each monitor's dpi", awareness[1:2], ["2"])
+        print(f"      (dpi awareness as Wine reports it: {awareness[1:]})", flush=True)
+
+    def check_names(self):
+        """Screen readers' names where Wine's accessibility layer answers; what it cannot, is listed."""
+        self.start_program()
+        answered, unanswered = {}, []
+        for line in self.inspector_lines("names") or []:
+            fields = line.split("\t")
+            index = int(fields[1])
+            if index < 0 or index >= len(NAMES):
+                continue
+            name = fields[3] if len(fields) > 3 else "-"
+            if name.startswith("-") or fields[2] == "none":
+                unanswered.append(NAMES[index])
+            else:
+                answered[NAMES[index]] = name
+        self.expect_equal("the names Wine's accessibility layer gives",
+                          answered, {name: SCREEN_READER_NAMES[name] for name in answered})
+        self.expect("Wine names the buttons and the check box",
+                    all(name in answered for name in ("Button1", "Abbrechen", "CheckBox1", "Button2")),
+                    repr(answered))
+        print(f"      (Wine's accessibility layer names none of {', '.join(unanswered)})", flush=True)
+
+    def check_long_text_box(self):
+        """A 30,000-digit amount: the error box stays narrower than the screen, the field keeps it."""
+        self.start_program()
+        subprocess.run(["xclip", "-selection", "clipboard"], input=LONG_NUMBER.encode(), env=self.env, check=True)
+        self.click("EB")
+        self.key("End", "shift+Home", "BackSpace", "ctrl+v")
+        self.wait("EB holds the number", lambda: self.inspect()["EB"].text == LONG_NUMBER, timeout=30)
+        self.click("Button1")
+        boxes = self.wait("the error box opens", self.boxes, timeout=20) or []
+        screen = (self.inspector_lines("screen") or ["screen\t0\t0"])[0].split("\t")
+        if self.expect_equal("one error box for a 30,000-digit amount", len(boxes), 1):
+            caption, _, width, items = boxes[0]
+            texts = [text for cls, _, text in items if cls == "static" and text]
+            text = texts[0] if texts else ""
+            self.expect("the box is narrower than the screen", 0 < width < int(screen[1]),
+                        f"{width} px on a {screen[1]} px screen")
+            self.expect("its text keeps the number's beginning and end around a …",
+                        text.startswith("'1234567890") and ELLIPSIS in text and
+                        text.endswith(" is not a valid integer value.") and len(text) < 400, text[:200])
+        self.close_box_with_enter()
+        self.expect_equal("the field keeps the whole number", len(self.inspect()["EB"].text), len(LONG_NUMBER))
 
     def set_dpi(self, dpi):
         key = r"HKCU\Control Panel\Desktop"
@@ -620,7 +726,7 @@ class Check:
         boxes = self.wait("the info box opens", self.boxes, timeout=10)
         self.expect_equal("one box", len(boxes or []), 1)
         if boxes:
-            caption, _, items = boxes[0]
+            caption, _, _, items = boxes[0]
             texts = [text for cls, _, text in items if cls == "static" and text]
             self.expect_equal("info box: caption, text, no icon, one OK",
                               (caption, texts, any(icon for _, icon, _ in items),
@@ -657,7 +763,7 @@ class Check:
             boxes = self.wait("the error box opens", self.boxes, timeout=10) or []
             inputs = ", ".join(f"{name} {text!r}" for name, text in fields.items())
             if self.expect_equal(f"one error box for {inputs}", len(boxes), 1):
-                caption, _, items = boxes[0]
+                caption, _, _, items = boxes[0]
                 self.expect_equal(f"error box for {inputs}: caption, text, error icon, one OK",
                                   (caption, [text for cls, _, text in items if cls == "static" and text],
                                    any(icon for _, icon, _ in items),
@@ -696,10 +802,14 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     check = Check(sys.argv[1], sys.argv[2])
     screenshot = sys.argv[3] if len(sys.argv) == 4 else None
+    # The window at 144 dpi beside it.
+    screenshot_144 = re.sub(r"(\.png)?$", "-144dpi.png", screenshot, count=1) if screenshot else None
     try:
         check.start_display()
         # The parts after the long-run session's start share its program and its values.
-        for part in (check.check_layout, check.check_scroll_bars, check.check_scaling, check.check_keys, check.check_counts,
+        for part in (check.check_layout, check.check_manifest, check.check_names, check.check_scroll_bars,
+                     lambda: check.check_scaling(screenshot_144), check.check_dpi_change, check.check_keys,
+                     check.check_counts, check.check_long_text_box,
                      lambda: check.check_listing(screenshot), check.check_cap, check.check_info_box,
                      check.check_error_boxes, check.start_long_run_session, check.check_listing_mid_run,
                      check.check_nested_run, check.check_info_box_during_run, check.check_close_during_run):
