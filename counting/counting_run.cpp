@@ -5,10 +5,8 @@
 
 #include <string>
 
-#include "enumeration.h"
 #include "errors.h"
 #include "int_conversion.h"
-#include "keep_alive.h"
 #include "run_context.h"
 
 namespace kgh {
@@ -35,7 +33,6 @@ private:
 void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &settings)
 {
     NestingGuard nesting(state);
-    KeepAlive keepAlive(ops);
 
     ops.clearList();
     const uint32_t startTime = ops.clockMs();
@@ -50,8 +47,7 @@ void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &setting
     ops.setLabel4Text({});
     ops.letEventsThrough();
 
-    const bool complete = run.addInBulk(kSlotCount, amount) || enumerate(run, kSlotCount, amount);
-    if (!complete)
+    if (!run.enumerateAll())
         return;
 
     const auto elapsed = static_cast<int32_t>(ops.clockMs() - startTime);

@@ -36,6 +36,9 @@ struct RunSettings {
     // Counts of every level above slot 2 from the series, even where tables or the formula
     // for slot 3 would answer: for tests that must reach the series with small amounts.
     bool seriesOnly = false;
+    // Steps of work between two looks at the clock during long computations (0: the usual
+    // number): tests make it small, so that progress points known ahead are met everywhere.
+    int64_t stepsPerCheck = 0;
 };
 
 // Thrown when the step budget runs out; not a failure of the program.

@@ -6,21 +6,15 @@
 #include "int32_arith.h"
 
 namespace kgh {
+namespace {
 
-bool enumerate(RunContext &run, int slot, int32_t remainder)
+// The children first..q of slot's node, entered with this remainder.
+bool enumerateChildren(RunContext &run, int slot, int32_t remainder, int32_t q, int64_t first)
 {
     const WindowState &state = run.state();
     WayCounts &counts = run.counts();
-    run.step();
-    if (slot == 1) {
-        if (checkedMod(remainder, state.value(1)) != 0)
-            return true;
-        counts[0] = checkedDiv(remainder, state.value(1));
-        return run.wayFound();
-    }
     // The bound is fixed on entry and the loop runs as a count, so q = 2147483647 works.
-    const int32_t q = checkedDiv(remainder, state.value(slot));
-    for (int64_t c = 0; c <= q; ++c) {
+    for (int64_t c = first; c <= q; ++c) {
         c = run.addChildrenInBulk(slot, remainder, c, q);
         if (c > q)
             break;
@@ -35,6 +29,39 @@ bool enumerate(RunContext &run, int slot, int32_t remainder)
             return false;
     }
     return true;
+}
+
+// Goes on at `level`, which the enumeration stands inside of, down to the position.
+bool resumeLevel(RunContext &run, int level, int slot, int64_t child)
+{
+    if (level == slot)
+        return enumerateChildren(run, level, run.levelRemainder(level), run.levelBound(level), child);
+    const int64_t inside = run.counts()[static_cast<size_t>(level - 1)];
+    if (!resumeLevel(run, level - 1, slot, child))
+        return false;
+    return enumerateChildren(run, level, run.levelRemainder(level), run.levelBound(level), inside + 1);
+}
+
+} // namespace
+
+bool enumerate(RunContext &run, int slot, int32_t remainder)
+{
+    const WindowState &state = run.state();
+    run.step();
+    if (slot == 1) {
+        if (checkedMod(remainder, state.value(1)) != 0)
+            return true;
+        run.counts()[0] = checkedDiv(remainder, state.value(1));
+        return run.wayFound();
+    }
+    const int32_t q = checkedDiv(remainder, state.value(slot));
+    run.enterLevel(slot, remainder, q);
+    return enumerateChildren(run, slot, remainder, q, 0);
+}
+
+bool enumerateFrom(RunContext &run, int slot, int64_t child)
+{
+    return resumeLevel(run, kSlotCount, slot, child);
 }
 
 } // namespace kgh

@@ -14,4 +14,9 @@ namespace kgh {
 // the run was cancelled.
 bool enumerate(RunContext &run, int slot, int32_t remainder);
 
+// Goes on with an enumeration from a position it has reached before: in front of child
+// `child` of slot's level, inside the children counts() holds of the levels above it, with
+// their remainders and bounds as the run recorded them on entering them.
+bool enumerateFrom(RunContext &run, int slot, int64_t child);
+
 } // namespace kgh

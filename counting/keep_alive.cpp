@@ -3,26 +3,34 @@
 
 #include "keep_alive.h"
 
+#include <algorithm>
+
 namespace kgh {
 
-KeepAlive::KeepAlive(WindowOps &ops) : ops_(ops), outer_(current_)
+KeepAlive::KeepAlive(WindowOps &ops, Hook *hook, int64_t stepsPerCheck)
+    : ops_(ops), hook_(hook), stepsPerCheck_(stepsPerCheck > 0 ? stepsPerCheck : kStepsPerCheck), outer_(current_)
 {
     current_ = this;
     // Every run starts a full count of steps, so that a short one never reads the clock.
-    countdown_ = kStepsPerCheck;
+    countdown_ = stepsPerCheck_;
 }
 
 KeepAlive::~KeepAlive()
 {
     current_ = outer_;
+    // The outer run looks at the clock again within its own count of steps.
+    if (outer_ != nullptr)
+        countdown_ = std::min(countdown_, outer_->stepsPerCheck_);
 }
 
 void KeepAlive::check()
 {
-    countdown_ = kStepsPerCheck;
     KeepAlive *const alive = current_;
-    if (alive == nullptr)
+    if (alive == nullptr) {
+        countdown_ = kStepsPerCheck;
         return;
+    }
+    countdown_ = alive->stepsPerCheck_;
     const uint32_t now = alive->ops_.clockMs();
     if (!alive->sinceKnown_) {
         // The interval starts at the first check: the constructor reads no clock.
@@ -32,6 +40,8 @@ void KeepAlive::check()
         alive->ops_.keepAlive();
         alive->since_ = now;
     }
+    if (alive->hook_ != nullptr)
+        alive->hook_->atCheck();
 }
 
 } // namespace kgh

@@ -19,12 +19,24 @@ namespace kgh {
 //
 // Each run installs one for its lifetime; a nested run's stands in for the outer one until it
 // ends. The current one is per thread, so that code deep in the counting needs no handle.
+//
+// At each check the run's own hook, if it has one, is called as well: there the run may let
+// events through at a progress point it knows it will reach. The hook may throw to end the
+// computation in progress, so code that reports work must be exception-safe.
 class KeepAlive {
 public:
     static constexpr uint32_t kIntervalMs = 50;
     static constexpr int64_t kStepsPerCheck = int64_t{1} << 16;
 
-    explicit KeepAlive(WindowOps &ops);
+    class Hook {
+    public:
+        virtual void atCheck() = 0;
+
+    protected:
+        ~Hook() = default;
+    };
+
+    explicit KeepAlive(WindowOps &ops, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
     ~KeepAlive();
     KeepAlive(const KeepAlive &) = delete;
     KeepAlive &operator=(const KeepAlive &) = delete;
@@ -40,6 +52,8 @@ private:
     static void check();
 
     WindowOps &ops_;
+    Hook *hook_;
+    int64_t stepsPerCheck_;
     KeepAlive *outer_;
     bool sinceKnown_ = false;
     uint32_t since_ = 0;

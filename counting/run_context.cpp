@@ -8,11 +8,143 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "congruence.h"
+#include "enumeration.h"
 #include "subtree_counts.h"
 
 namespace kgh {
+namespace {
+
+constexpr int kRootPosition = kSlotCount + 1;
+// Parts of the lower bound added at one look at the clock while events wait for a point
+// known to be reached: a few microseconds, a small share of the work between two looks; more
+// once events have waited for a while.
+constexpr int kLowerBoundTerms = 16;
+constexpr int kLowerBoundTermsWhenLate = 128;
+constexpr uint32_t kLateMs = 25;
+// The lower bound is given up where its parts are so small that a million ways would take more
+// than about 2^18 of them: its work would then only slow the count down.
+constexpr uint64_t kLowerBoundTrialTerms = 4096;
+constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
+
+// Counts some run is computing with further up the stack: events let through in the middle of
+// that computation may run a nested run, which must not touch them.
+thread_local std::vector<const SubtreeCounts *> countsInUse;
+
+bool inUse(const SubtreeCounts *counts)
+{
+    return counts != nullptr && std::find(countsInUse.begin(), countsInUse.end(), counts) != countsInUse.end();
+}
+
+WideCount waysAtPoint(WideCount point)
+{
+    point.multiplyAdd(kProgressStep, 0);
+    return point;
+}
+
+} // namespace
+
+class RunContext::Position {
+public:
+    Position(RunContext &run, int slot, int64_t child)
+        : run_(run), outerSlot_(run.positionSlot_), outerChild_(run.positionChild_)
+    {
+        run.positionSlot_ = slot;
+        run.positionChild_ = child;
+    }
+    ~Position()
+    {
+        if (used_)
+            countsInUse.pop_back();
+        run_.positionSlot_ = outerSlot_;
+        run_.positionChild_ = outerChild_;
+    }
+    Position(const Position &) = delete;
+    Position &operator=(const Position &) = delete;
+
+    SubtreeCounts *use(SubtreeCounts *counts)
+    {
+        if (counts != nullptr && !used_) {
+            countsInUse.push_back(counts);
+            used_ = true;
+        }
+        return counts;
+    }
+
+private:
+    RunContext &run_;
+    int outerSlot_;
+    int64_t outerChild_;
+    bool used_ = false;
+};
+
+RunContext::RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings)
+    : ops_(ops), state_(state), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
+      stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly),
+      keepAlive_(ops, bulk_ ? this : nullptr, settings.stepsPerCheck), valuesKnown_(state.V)
+{
+    if (bulk_) {
+        lowerBound_.emplace(state_.V, amount_);
+        if (!lowerBound_->usable())
+            lowerBound_.reset();
+    }
+}
+
+RunContext::~RunContext() = default;
+
+bool RunContext::enumerateAll()
+{
+    for (;;) {
+        try {
+            if (walkingTo_)
+                return continueAtPointAhead();
+            return addInBulk(kSlotCount, amount_) || enumerate(*this, kSlotCount, amount_);
+        } catch (const Cancelled &) {
+            return false;
+        } catch (const PositionNeeded &) {
+            // walkingTo_ and the position to walk from are set: go on from there.
+        }
+    }
+}
+
+bool RunContext::continueAtPointAhead()
+{
+    // The enumeration goes on from the position where the events were let through, with the
+    // values in force before them and without listing, until it stands at the point.
+    const std::array<int32_t, kSlotCount> valuesAfter = valuesAfterPoint_;
+    const bool listModeAfter = listModeAfterPoint_;
+    struct Restore {
+        RunContext &run;
+        const std::array<int32_t, kSlotCount> &values;
+        bool listMode;
+        ~Restore()
+        {
+            if (run.walkingTo_) { // left by an exception on the way
+                run.walkingTo_.reset();
+                run.state_.V = values;
+                run.state_.ListMode = listMode;
+            }
+        }
+    } restore{*this, valuesAfter, listModeAfter};
+    state_.V = valuesBeforePoint_;
+    state_.ListMode = false;
+    countsChecked_ = false;
+    if (resumeSlot_ == kRootPosition)
+        return addInBulk(kSlotCount, amount_) || enumerate(*this, kSlotCount, amount_);
+    return enumerateFrom(*this, resumeSlot_, resumeChild_);
+}
+
+void RunContext::arrivedAtPointAhead()
+{
+    walkingTo_.reset();
+    state_.V = valuesAfterPoint_;
+    state_.ListMode = listModeAfterPoint_;
+    countsChecked_ = false;
+    eventsLetThrough();
+    showFigure(aheadPoint_);
+}
 
 bool RunContext::wayFound()
 {
@@ -20,7 +152,7 @@ bool RunContext::wayFound()
     ++chunk_;
     if (state_.ListMode) {
         ops_.NeueZeile(state_, chunk_, counts_);
-        countsChecked_ = false;
+        eventsLetThrough(); // every tenth row lets events through
         if (chunk_ >= kLastListedRow) {
             state_.ListMode = false;
             ops_.appendRow(kCapBlankRow);
@@ -29,54 +161,156 @@ bool RunContext::wayFound()
     }
     if (chunk_ == kProgressStep) {
         chunk_ = 0;
+        if (walkingTo_) {
+            if (total_ == *walkingTo_)
+                arrivedAtPointAhead();
+            return true;
+        }
+        const WideCount point = total_.quotient(kProgressStep);
+        if (point <= aheadPoint_)
+            return true; // its events were let through ahead of it, its figure drawn
         if (eventsDue()) {
             ops_.letEventsThrough();
+            lastEventsMs_ = ops_.clockMs();
             eventsLetThrough();
         }
         if (state_.StopFlag == 1) {
             ops_.setEAText(kCancelled);
             return false;
         }
-        showProgress();
+        showFigure(point);
     }
     return true;
 }
 
-void RunContext::showProgress()
+void RunContext::showFigure(const WideCount &point)
 {
-    ops_.setEAText(total_.quotient(kProgressStep).toDecimal() + "000000");
+    ops_.setEAText(point.toDecimal() + "000000");
+}
+
+WideCount RunContext::nextPoint() const
+{
+    WideCount point = std::max(total_.quotient(kProgressStep), aheadPoint_);
+    point.increment();
+    return point;
+}
+
+bool RunContext::reachable(const WideCount &point) const
+{
+    return waysAtPoint(point) <= reachable_;
+}
+
+void RunContext::passAhead()
+{
+    const WideCount point = nextPoint();
+    if (!eventsDue()) {
+        // The gate lets this point pass without events: the cancel request ends the run here.
+        if (state_.StopFlag == 1) {
+            ops_.setEAText(kCancelled);
+            throw Cancelled{};
+        }
+        return;
+    }
+    const std::array<int32_t, kSlotCount> values = state_.V;
+    const int slot = positionSlot_;
+    const int64_t child = positionChild_;
+    ops_.letEventsThrough();
+    lastEventsMs_ = ops_.clockMs();
+    aheadPoint_ = point;
+    if (state_.StopFlag == 1) {
+        ops_.setEAText(kCancelled);
+        throw Cancelled{};
+    }
+    if (state_.V != values || state_.ListMode) {
+        valuesBeforePoint_ = values;
+        valuesAfterPoint_ = state_.V;
+        listModeAfterPoint_ = state_.ListMode;
+        walkingTo_ = waysAtPoint(point);
+        resumeSlot_ = slot;
+        resumeChild_ = child;
+        throw PositionNeeded{};
+    }
+    countsChecked_ = false;
+    showFigure(point);
+}
+
+void RunContext::atCheck()
+{
+    if (walkingTo_ || positionSlot_ == 0 || state_.ListMode)
+        return;
+    const bool cancelling = state_.StopFlag == 1;
+    if (!cancelling && !eventsDue())
+        return;
+    const WideCount point = nextPoint();
+    if (!reachable(point))
+        growLowerBound(waysAtPoint(point));
+    if (reachable(point))
+        passAhead();
+}
+
+void RunContext::growLowerBound(const WideCount &wanted)
+{
+    if (!lowerBound_)
+        return;
+    const bool late = ops_.clockMs() - lastEventsMs_ >= kLateMs;
+    lowerBound_->grow(wanted, late ? kLowerBoundTermsWhenLate : kLowerBoundTerms);
+    if (reachable_ < lowerBound_->bound())
+        reachable_ = lowerBound_->bound();
+    const uint64_t terms = lowerBound_->terms();
+    WideCount expected = lowerBound_->bound();
+    expected.multiplyAdd(kLowerBoundTermsPerPoint, 0);
+    if (lowerBound_->exact() ||
+        (terms >= kLowerBoundTrialTerms && expected < WideCount(UInt128{terms} * kProgressStep)))
+        lowerBound_.reset();
 }
 
 bool RunContext::addInBulk(int slot, int32_t remainder)
 {
     if (!bulk_ || state_.ListMode)
         return false;
-    SubtreeCounts *counts = currentCounts();
+    Position position(*this, slot + 1, slot == kSlotCount ? 0 : counts_[static_cast<size_t>(slot)]);
+    SubtreeCounts *counts = position.use(currentCounts());
     WideCount ways;
     return counts != nullptr && counts->ways(slot, remainder, ways) && addUnseen(ways);
 }
 
-bool RunContext::addUnseen(const WideCount &ways)
+void RunContext::addWays(const WideCount &ways)
 {
-    const auto toNextPoint = static_cast<uint64_t>(kProgressStep - chunk_);
-    if (ways.lessThan(toNextPoint)) {
-        total_ += ways;
-        chunk_ += static_cast<int32_t>(ways.low());
-        return true;
-    }
-    if (state_.StopFlag == 1)
-        return false;
-    if (eventsDue()) {
-        if (!descending_) {
-            descending_ = true;
-            descentStart_ = ops_.clockMs();
-        }
-        return false;
-    }
-    // Progress points pass without events: each would only set the figure, the last one wins.
     total_ += ways;
     chunk_ = static_cast<int32_t>((static_cast<uint32_t>(chunk_) + ways.remainder(kProgressStep)) % kProgressStep);
-    showProgress();
+}
+
+WideCount RunContext::waysToNextStop() const
+{
+    if (walkingTo_) {
+        WideCount left = *walkingTo_;
+        left -= total_;
+        return left;
+    }
+    return WideCount(static_cast<UInt128>(kProgressStep - chunk_));
+}
+
+bool RunContext::addUnseen(const WideCount &ways)
+{
+    if (ways < waysToNextStop()) {
+        addWays(ways);
+        return true;
+    }
+    if (walkingTo_)
+        return false; // the point walked to lies in them
+    WideCount end = total_;
+    end += ways;
+    if (reachable_ < end)
+        reachable_ = end;
+    // The points in these ways are reached: those due for events (or for a cancel request)
+    // are passed ahead, the others only set the figure, of which the last one is seen.
+    while (reachable(nextPoint()) && (state_.StopFlag == 1 || eventsDue()))
+        passAhead();
+    const WideCount lastBefore = std::max(total_.quotient(kProgressStep), aheadPoint_);
+    addWays(ways);
+    const WideCount last = total_.quotient(kProgressStep);
+    if (lastBefore < last)
+        showFigure(last);
     return true;
 }
 
@@ -86,7 +320,8 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         return first;
     if (state_.ListMode)
         return slot == 2 ? nextChildWithAWay(remainder, first, q) : nextChildNotEmpty(slot, remainder, first, q);
-    SubtreeCounts *counts = currentCounts();
+    Position position(*this, slot, first);
+    SubtreeCounts *counts = position.use(currentCounts());
     if (counts == nullptr || slot > counts->levels() + 1)
         return first;
     if (slot == counts->levels() + 1)
@@ -124,7 +359,7 @@ int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const 
 {
     // The most leading children that stay short of the next progress point: it usually lies
     // in one of the first few, so the search gallops from the first child before it bisects.
-    const auto toNextPoint = static_cast<uint64_t>(kProgressStep - chunk_);
+    const WideCount toNextStop = waysToNextStop();
     int64_t shortOf = first;    // children first..shortOf-1 stay short
     int64_t reaching = q + 1LL; // children first..reaching-1 reach it
     WideCount shortWays;
@@ -137,7 +372,7 @@ int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const 
             return first;
         WideCount leading = fromFirst;
         leading -= after;
-        if (leading.lessThan(toNextPoint)) {
+        if (leading < toNextStop) {
             shortOf = middle;
             shortWays = leading;
             stride = stride != 0 && stride < half ? 2 * stride : 0;
@@ -146,8 +381,7 @@ int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const 
             stride = 0;
         }
     }
-    total_ += shortWays;
-    chunk_ += static_cast<int32_t>(shortWays.low());
+    addWays(shortWays);
     return shortOf;
 }
 
@@ -204,39 +438,44 @@ int64_t RunContext::nextChildNotEmpty(int slot, int32_t remainder, int64_t first
 
 SubtreeCounts *RunContext::currentCounts()
 {
-    if (!countsChecked_) {
-        countsChecked_ = true;
-        auto &counts = state_.subtreeCounts;
-        if (!counts || !counts->builtFor(state_.V, amount_, seriesOnly_)) {
-            counts.reset();
-            try {
-                counts = SubtreeCounts::build(state_.V, amount_, seriesOnly_);
-            } catch (const std::bad_alloc &) {
-                // Without counts every way is visited: slower, same result.
-            }
-        }
+    if (countsChecked_)
+        return subtreeCounts_.get();
+    countsChecked_ = true;
+    if (subtreeCounts_ && subtreeCounts_->builtFor(state_.V, amount_, seriesOnly_))
+        return subtreeCounts_.get();
+    auto &shared = state_.subtreeCounts;
+    if (shared && shared->builtFor(state_.V, amount_, seriesOnly_) && !inUse(shared.get())) {
+        subtreeCounts_ = shared;
+        return subtreeCounts_.get();
     }
-    return state_.subtreeCounts.get();
+    // Room for the new counts: counts no run is computing with go.
+    subtreeCounts_.reset();
+    if (!inUse(shared.get()))
+        shared.reset();
+    try {
+        subtreeCounts_ = SubtreeCounts::build(state_.V, amount_, seriesOnly_);
+    } catch (const std::bad_alloc &) {
+        // Without counts every way is visited: slower, same result.
+    }
+    if (!inUse(shared.get()))
+        shared = subtreeCounts_;
+    return subtreeCounts_.get();
 }
 
 bool RunContext::eventsDue()
 {
-    return ops_.eventsDue() && (extraGapMs_ == 0 || ops_.clockMs() - lastEvents_ >= extraGapMs_);
+    return ops_.eventsDue();
 }
 
 void RunContext::eventsLetThrough()
 {
     countsChecked_ = false;
-    if (!descending_ && extraGapMs_ == 0)
-        return;
-    const uint32_t now = ops_.clockMs();
-    if (descending_) {
-        // Where reaching a due progress point is costly, the next ones wait longer, so that a
-        // huge count still finishes; the window stays responsive at that pace.
-        descending_ = false;
-        extraGapMs_ = std::min(2 * (now - descentStart_), kMaxExtraGapMs);
+    if (state_.V != valuesKnown_) {
+        // What was known ahead holds for the values it was found for.
+        valuesKnown_ = state_.V;
+        reachable_ = total_;
+        lowerBound_.reset();
     }
-    lastEvents_ = now;
 }
 
 } // namespace kgh

@@ -3,11 +3,15 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "counting_run.h"
 #include "keep_alive.h"
 #include "row_format.h"
+#include "ways_lower_bound.h"
 #include "wide_count.h"
 #include "window_ops.h"
 
@@ -16,13 +20,25 @@ namespace kgh {
 class SubtreeCounts;
 
 // The private state of one run and what happens at each way it finds.
-class RunContext {
+//
+// Progress points ahead: the figure of progress point k is k * 1,000,000 wherever in the
+// enumeration that point lies. Once the run knows that it will reach the next point (a count
+// of the subtree it stands before, or a lower bound of all ways, says so) and nothing before
+// it is to be seen (no listing), it may let the events of that point through before it gets
+// there, also in the middle of a long computation (KeepAlive's hook). A cancel request then
+// ends the run there; otherwise it draws the point's figure and goes on. Only where the events
+// switched listing on or a nested run changed the values does the point's position matter:
+// the run then unwinds to its last position (PositionNeeded), walks on from it with the values
+// it had until it stands exactly at that point, and goes on from there with the new ones.
+class RunContext final : private KeepAlive::Hook {
 public:
-    RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings)
-        : ops_(ops), state_(state), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
-          stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly)
-    {
-    }
+    RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings);
+    ~RunContext();
+    RunContext(const RunContext &) = delete;
+    RunContext &operator=(const RunContext &) = delete;
+
+    // The whole enumeration: true when it completed, false when it was cancelled.
+    bool enumerateAll();
 
     WindowState &state() { return state_; }
     WayCounts &counts() { return counts_; }
@@ -40,6 +56,15 @@ public:
         }
     }
 
+    // Where the enumeration stands: on entering slot's level, its remainder and bound.
+    void enterLevel(int slot, int32_t remainder, int32_t q)
+    {
+        levelRemainder_[static_cast<size_t>(slot)] = remainder;
+        levelBound_[static_cast<size_t>(slot)] = q;
+    }
+    int32_t levelRemainder(int slot) const { return levelRemainder_[static_cast<size_t>(slot)]; }
+    int32_t levelBound(int slot) const { return levelBound_[static_cast<size_t>(slot)]; }
+
     // Counts the way held in counts(), lists it and passes a progress point when one is
     // reached. Returns false when the run was cancelled there.
     bool wayFound();
@@ -48,7 +73,8 @@ public:
     // to list, and no progress point that is due for events or must act on a cancel request.
     // The chunk count moves on modulo a million, so row numbers, progress figures and the
     // cancel point stay as a visit of every way would have them. Returns false when the
-    // subtree must be visited.
+    // subtree must be visited. The subtree is the child counts()[slot] of the level above
+    // (slot 12: the root).
     bool addInBulk(int slot, int32_t remainder);
 
     // Adds at once the leading children first..q of slot's node with this remainder that need
@@ -72,19 +98,45 @@ private:
         bool waysFrom(int64_t child, WideCount &ways) const;
     };
 
+    // Thrown to end a computation: the run was cancelled at a progress point ahead.
+    struct Cancelled {};
+    // Thrown to end a computation: events at a progress point ahead changed what depends on
+    // where that point lies.
+    struct PositionNeeded {};
+
+    // Where a counting question is asked: before child `child` of slot's level (slot 13: before
+    // the root). The levels above hold their counts in counts_.
+    class Position;
+
     int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first, int32_t q);
     SubtreeCounts *currentCounts();
     int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);
-    // Whether events are due at a progress point: the window's gate, stretched where reaching
-    // due points costs more than the gate itself.
+    // Whether events are due at a progress point: the window's gate.
     bool eventsDue();
+    // After events: values a nested run changed invalidate what was known ahead.
     void eventsLetThrough();
     int64_t skipChildrenWithoutWays(const SubtreeCounts &counts, int slot, int32_t remainder, int64_t first, int32_t q);
     // Adds ways that were not visited; false when that would pass a progress point that must
     // be seen.
     bool addUnseen(const WideCount &ways);
-    void showProgress();
+    void addWays(const WideCount &ways);
+    // The ways from here to the next point where the enumeration must stop and look.
+    WideCount waysToNextStop() const;
+
+    // Progress points ahead.
+    WideCount nextPoint() const;
+    bool reachable(const WideCount &point) const;
+    void showFigure(const WideCount &point);
+    // Events at the next point, known to be reached, where they are due; ends the run there
+    // when it is cancelled. May throw Cancelled or PositionNeeded.
+    void passAhead();
+    void atCheck() override;
+    // Walks from the last position to the point ahead whose events changed the values or the
+    // listing, with the values in force before them.
+    bool continueAtPointAhead();
+    void arrivedAtPointAhead();
+    void growLowerBound(const WideCount &wanted);
 
     WindowOps &ops_;
     WindowState &state_;
@@ -92,15 +144,33 @@ private:
     const bool bulk_;
     uint64_t *const stepBudget_;
     const bool seriesOnly_;
-    static constexpr uint32_t kMaxExtraGapMs = 1000;
-    bool countsChecked_ = false; // events may have changed the values since the last check
-    uint32_t lastEvents_ = 0;
-    uint32_t extraGapMs_ = 0;
-    bool descending_ = false;
-    uint32_t descentStart_ = 0;
+    KeepAlive keepAlive_;
+    bool countsChecked_ = false;                   // events may have changed the values since the last check
+    std::shared_ptr<SubtreeCounts> subtreeCounts_; // this run's own hold on the counts it uses
     WideCount total_;
     int32_t chunk_ = 0;
     WayCounts counts_{};
+    std::array<int32_t, kSlotCount + 2> levelRemainder_{};
+    std::array<int32_t, kSlotCount + 2> levelBound_{};
+
+    // Where the current counting question is asked (slot 0: none is).
+    int positionSlot_ = 0;
+    int64_t positionChild_ = 0;
+    // The ways the run is known to reach in all, counted from its start.
+    WideCount reachable_;
+    std::optional<WaysLowerBound> lowerBound_;
+    uint32_t lastEventsMs_ = 0;                     // when events were last let through at a progress point
+    std::array<int32_t, kSlotCount> valuesKnown_{}; // the values reachable_ was found for
+    // The last progress point whose events were let through ahead of the enumeration.
+    WideCount aheadPoint_;
+    // Walking to the point ahead (the ways it lies at, while walking) from the position where
+    // its events were let through, and what those events left.
+    std::optional<WideCount> walkingTo_;
+    int resumeSlot_ = 0;
+    int64_t resumeChild_ = 0;
+    std::array<int32_t, kSlotCount> valuesBeforePoint_{};
+    std::array<int32_t, kSlotCount> valuesAfterPoint_{};
+    bool listModeAfterPoint_ = false;
 };
 
 } // namespace kgh

@@ -40,7 +40,8 @@ std::vector<ScriptLine> readLeniently(std::string_view input)
         std::istringstream line{std::string(input.substr(start, end - start))};
         try {
             for (ScriptLine &parsed : kgh::headless::readScript(line))
-                script.push_back(std::move(parsed));
+                if (!parsed.waitForMs) // real time: not the same in two plays
+                    script.push_back(std::move(parsed));
         } catch (const kgh::headless::ScriptError &) {
         }
         start = end + 1;
@@ -53,13 +54,15 @@ struct Played {
     bool budgetUsedUp = false;
 };
 
-Played play(const std::vector<ScriptLine> &script, kgh::Enumerator enumerator, bool seriesOnly = false)
+Played play(const std::vector<ScriptLine> &script, kgh::Enumerator enumerator, bool seriesOnly = false,
+            int64_t stepsPerCheck = 0)
 {
     uint64_t budget = kStepBudget;
     kgh::headless::Options options;
     options.run.enumerator = enumerator;
     options.run.stepBudget = &budget;
     options.run.seriesOnly = seriesOnly;
+    options.run.stepsPerCheck = stepsPerCheck;
 
     std::string output = kgh::headless::playCaptured(script, options);
     return {std::move(output), budget == 0};
@@ -92,5 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (fast.output != plain.output)
             reportDifference(fast.output, plain.output);
     }
+    // Looking at the clock at every step of work: events at progress points ahead of the
+    // enumeration wherever the run knows it will reach them.
+    const Played ahead = play(script, kgh::Enumerator::Fast, false, 1);
+    if (ahead.output != plain.output)
+        reportDifference(ahead.output, plain.output);
     return 0;
 }

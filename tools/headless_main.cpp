@@ -34,7 +34,9 @@ constexpr std::string_view kHelp =
     "  -v, --version       print the version and licence and exit\n"
     "\n"
     "Script commands, one a line: E1 TEXT ... E12 TEXT, EB TEXT, ok, esc, check, info, close,\n"
-    "dump, and @N COMMAND to run a command at the N-th event point.\n";
+    "dump, @N COMMAND to run a command at the N-th event point, and +MS COMMAND to run a\n"
+    "command at the first event point reached MS milliseconds or more of real time after the\n"
+    "start of the next top-level run (with --gate-ms 16 and --clock real, as the windows do).\n";
 
 // What the command line asks for besides a run.
 enum class Answer { Run, Help, Version };

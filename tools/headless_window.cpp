@@ -43,11 +43,14 @@ void HeadlessWindow::run(const std::vector<ScriptLine> &script)
     for (const ScriptLine &line : script) {
         if (logic_.ended())
             break;
-        if (!line.waitForEvents) {
+        if (line.waitForEvents)
+            notDue_.emplace(*line.waitForEvents, waiting_.size());
+        else if (line.waitForMs)
+            timed_.push_back({waiting_.size(), *line.waitForMs, topLevelRuns_});
+        else {
             execute(line.command);
             continue;
         }
-        notDue_.emplace(*line.waitForEvents, waiting_.size());
         waiting_.push_back(line);
     }
     print("end");
@@ -84,6 +87,10 @@ void HeadlessWindow::execute(const Command &command)
 void HeadlessWindow::clickOk()
 {
     const bool topLevel = state_.runsInProgress == 0;
+    if (topLevel) {
+        ++topLevelRuns_;
+        topLevelStart_ = std::chrono::steady_clock::now();
+    }
     logic_.Button1Click();
     if (topLevel && options_.quiet) {
         print("EA", eaText_);
@@ -189,12 +196,27 @@ void HeadlessWindow::processEvents()
             due_.insert(notDue_.top().second);
             notDue_.pop();
         }
+        // "+MS" lines are few: each event point looks at all that still wait.
+        for (auto timed = timed_.begin(); timed != timed_.end();) {
+            if (due(*timed)) {
+                due_.insert(timed->line);
+                timed = timed_.erase(timed);
+            } else {
+                ++timed;
+            }
+        }
         if (due_.empty())
             break;
         const Command command = waiting_[*due_.begin()].command;
         due_.erase(due_.begin());
         execute(command);
     }
+}
+
+bool HeadlessWindow::due(const TimedLine &timed) const
+{
+    return topLevelRuns_ > timed.topLevelRunsBefore &&
+           std::chrono::steady_clock::now() - topLevelStart_ >= std::chrono::milliseconds(timed.ms);
 }
 
 uint32_t HeadlessWindow::readClock()

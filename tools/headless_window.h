@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -53,7 +54,16 @@ public:
     void setListVisible(bool visible) override;
 
 private:
+    // A "+MS" line: due at the first event point MS ms or more after the start of a top-level
+    // run that started after the line was reached.
+    struct TimedLine {
+        size_t line; // its place in waiting_
+        uint64_t ms;
+        uint64_t topLevelRunsBefore;
+    };
+
     void execute(const Command &command);
+    bool due(const TimedLine &timed) const;
     void clickOk();
     // One output line: the kind alone, or the kind, a blank and the text (which may be empty).
     void print(std::string_view kind);
@@ -78,7 +88,10 @@ private:
     std::vector<ScriptLine> waiting_;
     std::priority_queue<std::pair<uint64_t, size_t>, std::vector<std::pair<uint64_t, size_t>>, std::greater<>> notDue_;
     std::set<size_t> due_;
+    std::vector<TimedLine> timed_; // the "+MS" lines not yet due, in script order
     uint64_t handledEvents_ = 0;
+    uint64_t topLevelRuns_ = 0;
+    std::chrono::steady_clock::time_point topLevelStart_;
     std::string line_;
 };
 

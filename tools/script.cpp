@@ -49,24 +49,27 @@ std::optional<Command> parseCommand(std::string_view line)
 
 std::optional<ScriptLine> parseLine(std::string_view line)
 {
-    if (!line.starts_with('@')) {
+    const bool events = line.starts_with('@');
+    if (!events && !line.starts_with('+')) {
         const auto command = parseCommand(line);
         if (!command)
             return std::nullopt;
-        return ScriptLine{std::nullopt, *command};
+        return ScriptLine{std::nullopt, std::nullopt, *command};
     }
     const auto space = line.find(' ');
     if (space == std::string_view::npos)
         return std::nullopt;
-    uint64_t events = 0;
+    uint64_t number = 0;
     const char *digitsEnd = line.data() + space;
-    const auto [end, error] = std::from_chars(line.data() + 1, digitsEnd, events);
+    const auto [end, error] = std::from_chars(line.data() + 1, digitsEnd, number);
     if (error != std::errc() || end != digitsEnd || space == 1)
         return std::nullopt;
     const auto command = parseCommand(line.substr(space + 1));
     if (!command)
         return std::nullopt;
-    return ScriptLine{events, *command};
+    if (events)
+        return ScriptLine{number, std::nullopt, *command};
+    return ScriptLine{std::nullopt, number, *command};
 }
 
 } // namespace

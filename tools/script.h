@@ -24,6 +24,7 @@ struct Command {
 
 struct ScriptLine {
     std::optional<uint64_t> waitForEvents; // an "@N" line
+    std::optional<uint64_t> waitForMs;     // a "+MS" line
     Command command;
 };
 

@@ -39,6 +39,21 @@ int64_t sumOf(const std::vector<int64_t> &values)
     return sum;
 }
 
+// Long passes report their work in slices, so that the run's looks at the clock (where it may
+// let events through at a progress point it knows it will reach) never wait for a whole pass.
+constexpr size_t kSlice = size_t{1} << 15;
+
+template <class Body>
+void inSlices(size_t begin, size_t end, size_t limbs, Body body)
+{
+    while (begin < end) {
+        const size_t stop = end - begin > kSlice ? begin + kSlice : end;
+        body(begin, stop);
+        KeepAlive::work((stop - begin) * limbs);
+        begin = stop;
+    }
+}
+
 template <size_t L>
 inline void addElement(uint64_t *to, const uint64_t *from)
 {
@@ -113,7 +128,6 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     };
     // Every loop over the vector reports its work a slice at a time, so that the window is kept
     // alive (and a cancel, or the helper's stop, comes through) within one pass, however long.
-    constexpr size_t kSlice = size_t{1} << 16;
     const auto sliced = [&pass](size_t begin, size_t end, uint64_t stepsPerElement, auto &&body) {
         for (size_t from = begin; from < end;) {
             const size_t to = end - from > kSlice ? from + kSlice : end;
@@ -131,7 +145,7 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     }
     // The series of 1 / prod(1 - x^v) up to the last remainder, by division passes, then
     // reversed: u_j = g(rest - j).
-    std::fill(z, z + size * L, Word{0});
+    sliced(0, size, L, [z](size_t from, size_t to) { std::fill(z + from * L, z + to * L, Word{0}); });
     z[0] = 1;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
@@ -140,8 +154,12 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
                 ring.add(z + i * L, z + (i - step) * L);
         });
     }
-    for (size_t i = 0, j = static_cast<size_t>(rest); i < j; ++i, --j)
-        std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
+    sliced(0, static_cast<size_t>(rest + 1) / 2, L, [z, rest](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const size_t j = static_cast<size_t>(rest) - i;
+            std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
+        }
+    });
 
     // Each halving, backwards: spread the vector onto one parity (the transposed extraction),
     // then one transposed multiplication pass per value, each shortening it by the value.
@@ -387,10 +405,13 @@ CoefficientBlock CoefficientBlock::compute(std::span<const int64_t> values, int6
         block.data_.assign(block.width_ * block.limbs_, 0);
         return block;
     }
-    block.data_.resize((block.width_ + total) * block.limbs_);
-    dispatch(block.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, block.width_, block.data_.data());
-    block.data_.resize(block.width_ * block.limbs_);
-    block.data_.shrink_to_fit();
+    // Left uninitialised: the passes clear it slice by slice, and only the block is kept.
+    const std::unique_ptr<uint64_t[]> z(new uint64_t[(block.width_ + total) * block.limbs_]);
+    dispatch(block.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, block.width_, z.get());
+    block.data_.reserve(block.width_ * block.limbs_);
+    inSlices(0, block.width_, block.limbs_, [&block, &z](size_t from, size_t to) {
+        block.data_.insert(block.data_.end(), z.get() + from * block.limbs_, z.get() + to * block.limbs_);
+    });
     return block;
 }
 

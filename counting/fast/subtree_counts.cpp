@@ -273,7 +273,6 @@ int64_t SubtreeCounts::amountCounted() const
 const MeetInTheMiddle *SubtreeCounts::sparseSums()
 {
     if (!sparseTried_) {
-        sparseTried_ = true;
         // Where the lists cost less than a block of the series would, and only then. (Below a
         // cap the levels have counts of their own.)
         const double series = seriesOperations(counted_, levels_, amountCounted());
@@ -286,6 +285,8 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
                 sparse_.reset();
             }
         }
+        // Only once built or found too costly: a computation ended by a cancel tries again.
+        sparseTried_ = true;
     }
     return sparse_.get();
 }

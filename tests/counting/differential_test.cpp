@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -235,14 +236,21 @@ void compareOnRandomScripts(uint64_t seed, int64_t gateMs,
         if (plainSteps == 0)
             continue; // more work than the reference may take
 
-        for (const bool seriesOnly : {false, true}) {
+        // Looking at the clock at every step of work, the run lets events through at progress
+        // points ahead of it wherever it knows it will reach them: in the middle of counting
+        // subtrees, where it must walk to the point when the events change the values or the
+        // listing.
+        const struct {
+            const char *name;
+            bool seriesOnly;
+            int64_t stepsPerCheck;
+        } variants[] = {{"counts as chosen", false, 0}, {"series only", true, 0}, {"points ahead", false, 1}};
+        for (const auto &variant : variants) {
             uint64_t fastSteps = kSteps;
             kgh::headless::Options fast;
             fast.gateMs = gateMs;
-            fast.run = {kgh::Enumerator::Fast, &fastSteps, seriesOnly};
-            ASSERT_EQ(normalise(runScript(script, fast)), expected)
-                << (seriesOnly ? "series only" : "counts as chosen") << ", script:\n"
-                << script;
+            fast.run = {kgh::Enumerator::Fast, &fastSteps, variant.seriesOnly, variant.stepsPerCheck};
+            ASSERT_EQ(normalise(runScript(script, fast)), expected) << variant.name << ", script:\n" << script;
         }
         ++compared;
     }
@@ -311,6 +319,78 @@ TEST(FastAgainstPlain, NegativeValuesAroundACap)
             kgh::headless::Options fast;
             fast.run.seriesOnly = seriesOnly;
             EXPECT_EQ(runScript(script, fast), expected) << (seriesOnly ? "series only" : "counts as chosen");
+        }
+    }
+}
+
+// Events at progress points the run passes ahead of the enumeration (it knows it will reach
+// them): what depends on where the point lies (values a nested run changed, listing switched
+// on) sends the run to that exact point; a cancel request ends it there.
+TEST(FastAgainstPlain, EventsAtPointsAheadOfTheEnumeration)
+{
+    // About 4.5 million ways through the first three slots: points 1 to 4.
+    const std::string values = "E1 1\nE2 1\nE3 1\nE4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\nEB 3000\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"a nested run changes a value", "@3 E2 2\n@3 EB 5\n@3 ok\n@3 EB 3000\n"},
+        {"a nested run changes the value of the slowest slot", "@2 E3 3\n@2 ok\n"},
+        {"a failed nested run changes a value", "@2 E1 2\n@2 EB abc\n@2 ok\n@2 EB 3000\n"},
+        {"listing switched on", "@3 check\n"},
+        {"listing switched on and values changed", "@2 check\n@2 E2 3\n@2 ok\n"},
+        {"cancelled", "@3 esc\n"},
+        {"cancel request of a nested run", "@2 EB 2000\n@2 ok\n@4 esc\n"},
+        {"information only", "@2 info\n@3 dump\n"},
+    };
+    for (const auto &[name, events] : table) {
+        SCOPED_TRACE(name);
+        const std::string script = values + events + "ok\ndump\n";
+        const auto expected = kgh::testing::runScriptPlain(script);
+        for (const int64_t stepsPerCheck : {0, 1}) {
+            kgh::headless::Options fast;
+            fast.run.stepsPerCheck = stepsPerCheck;
+            EXPECT_EQ(runScript(script, fast), expected) << "steps per check: " << stepsPerCheck;
+        }
+    }
+}
+
+// Positive values: the number of ways does not depend on the slots the values stand in.
+TEST(FastAgainstPlain, SameValuesInAnyOrderSameCount)
+{
+    const struct {
+        const char *name;
+        std::vector<int> values;
+        const char *amount;
+        bool plainToo; // small enough for the reference
+    } table[] = {
+        {"starting values", {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, "700", true},
+        {"small values, repeated", {3, 3, 7, 1, 12, 9, 4, 4, 11, 6, 2, 8}, "90", true},
+        {"values near 10^5 (few ways)",
+         {31019, 70023, 12345, 99991, 87654, 43210, 55555, 66666, 11111, 22222, 77777, 88888},
+         "400000",
+         false},
+        {"six small among large", {1, 2, 3, 5011, 1009, 2003, 9001, 7001, 3001, 4, 5, 6}, "30011", false},
+    };
+    std::mt19937 random(21);
+    kgh::headless::Options gated; // events at the start only, not at each of ~10^13 points
+    gated.gateMs = 3'600'000;
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::vector<int>> orders{row.values, row.values, row.values, row.values};
+        std::sort(orders[1].begin(), orders[1].end());
+        std::sort(orders[2].rbegin(), orders[2].rend());
+        std::shuffle(orders[3].begin(), orders[3].end(), random);
+        std::string expected;
+        for (const auto &order : orders) {
+            std::vector<std::string> texts;
+            for (const int v : order)
+                texts.push_back(std::to_string(v));
+            texts.emplace_back(row.amount);
+            const std::string script = kgh::testing::fieldLines(texts) + "ok\n";
+            const auto fast = kgh::testing::linesOf(runScript(script, gated), "EA");
+            ASSERT_FALSE(fast.empty());
+            if (expected.empty())
+                expected = row.plainToo ? kgh::testing::linesOf(kgh::testing::runScriptPlain(script), "EA").back()
+                                        : fast.back();
+            EXPECT_EQ(fast.back(), expected) << script;
         }
     }
 }

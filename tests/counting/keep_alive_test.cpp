@@ -9,6 +9,7 @@
 
 #include "counting_run.h"
 #include "fake_window.h"
+#include "keep_alive.h"
 
 namespace {
 
@@ -58,6 +59,37 @@ TEST(KeepAlive, AShortRunReadsTheClockOnlyForItsTime)
     kgh::Button1Click(window, state);
     EXPECT_TRUE(window.keptAliveAt.empty());
     EXPECT_EQ(window.label4, "250 ms");
+}
+
+struct CountingHook final : kgh::KeepAlive::Hook {
+    int calls = 0;
+    void atCheck() override { ++calls; }
+};
+
+// The run's hook is where it lets events through at progress points it knows it will reach:
+// it must be called every stepsPerCheck steps of work, and only for the innermost run, whose
+// computation is the one in progress.
+TEST(KeepAlive, OnlyTheInnermostRunsHookIsCalledAtEachCheck)
+{
+    kgh::testing::FakeWindow window;
+    CountingHook outerHook;
+    kgh::KeepAlive outer(window, &outerHook, 10);
+    for (int i = 0; i < 4; ++i)
+        kgh::KeepAlive::work(5);
+    EXPECT_EQ(outerHook.calls, 2);
+    {
+        CountingHook innerHook;
+        kgh::KeepAlive inner(window, &innerHook, 3);
+        kgh::KeepAlive::work(7);
+        kgh::KeepAlive::work(3);
+        EXPECT_EQ(innerHook.calls, 2);
+        kgh::KeepAlive withoutHook(window);
+        kgh::KeepAlive::work(uint64_t{1} << 20);
+        EXPECT_EQ(innerHook.calls, 2);
+    }
+    EXPECT_EQ(outerHook.calls, 2);
+    kgh::KeepAlive::work(100);
+    EXPECT_EQ(outerHook.calls, 3);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,8 +53,9 @@ int exitStatus(const std::string &command)
 
 TEST(DriverScript, RejectsLinesThatAreNotCommands)
 {
-    const std::string table[] = {"OK", "ok now",   "E0 5",   "E13 5", "E01 5", "EBX 5", "@ ok",  "@x ok",
-                                 "@1", "@1 @1 ok", "@-1 ok", "e1 5",  "E1\t5", " ok",   "dump 1"};
+    const std::string table[] = {"OK",    "ok now",   "E0 5",   "E13 5",    "E01 5",    "EBX 5", "@ ok",   "@x ok",
+                                 "@1",    "@1 @1 ok", "@-1 ok", "e1 5",     "E1\t5",    " ok",   "dump 1", "+ ok",
+                                 "+x ok", "+1",       "+-1 ok", "+1 @1 ok", "@1 +1 ok", "+1ok"};
     for (const auto &line : table) {
         SCOPED_TRACE(line);
         std::istringstream in("ok\n" + line + "\n");
@@ -132,6 +134,32 @@ TEST(Driver, GateLetsOnlyTheStartPointThroughWithinItsTime)
     const auto output = runScript("check\nEB 100\nok\n", gated);
     EXPECT_EQ(linesOf(output, "events"), std::vector<std::string>{"1"});
     EXPECT_EQ(linesOf(output, "row").size(), 4563u);
+}
+
+TEST(Driver, TimedCommandsRunAtTheFirstEventPointTheirTimeAfterTheTopLevelStart)
+{
+    kgh::headless::Options realClock;
+    realClock.realClock = true;
+    // Over 2^32 ways: the run reaches its first million at once, and far more after it.
+    const std::string run = "EB 2000\nok\n";
+    {
+        SCOPED_TRACE("due at the start");
+        const auto output = runScript("+0 esc\n" + run, realClock);
+        EXPECT_EQ(linesOf(output, "events"), (std::vector<std::string>{"1", "2"}));
+        EXPECT_EQ(linesOf(output, "EA"), (std::vector<std::string>{"", "Abbruch"}));
+    }
+    {
+        SCOPED_TRACE("never due within the run, nor at a nested run's start");
+        const auto output = runScript("+3600000 esc\n@1 EB 3\n@1 ok\n" + run, realClock);
+        const auto ea = linesOf(output, "EA");
+        EXPECT_EQ(std::count(ea.begin(), ea.end(), "Abbruch"), 0);
+        EXPECT_EQ(linesOf(output, "Label4").size(), 4u); // both runs complete
+    }
+    {
+        SCOPED_TRACE("reached after a run: waits for the next");
+        const auto output = runScript("EB 3\nok\n+0 dump\n", realClock);
+        EXPECT_TRUE(linesOf(output, "ListMode").empty());
+    }
 }
 
 TEST(Driver, RejectsBadOptionsAndScripts)

@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
+// event_points_bench: how promptly one run answers. It plays a window with the 16 ms gate and a
+// real clock, clicks "ESC" a given time into the run (at the first event point from then on, as
+// a click waits for one in the window) and prints, in milliseconds of real time:
+//   first   from the run's start to its first progress figure ("-" when none is drawn)
+//   gap     the longest stretch between two event points (the start and the end count as such)
+//   cpugap  the same in the run's own CPU time, which a loaded machine does not stretch
+//   esc     from the click on "ESC" to the run's end ("-" without a click)
+//   total   the whole run
+// and what EA shows at the end.
+//
+// usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "counting_run.h"
+#include "window_ops.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The CPU time of this thread, in milliseconds.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+class TimedWindow final : public kgh::WindowOps {
+public:
+    std::string fields[kgh::kFieldCount];
+    kgh::WindowState state;
+    double gateMs = 16;
+    double escMs = -1;
+
+    Clock::time_point start;
+    Clock::time_point lastPoint;
+    double longestGapMs = 0;
+    double lastPointCpuMs = 0;
+    double longestCpuGapMs = 0;
+    double firstFigureMs = -1;
+    Clock::time_point escAt;
+    bool escClicked = false;
+    bool ended = false;
+    std::string ea;
+
+    void clearList() override {}
+    void appendRow(std::string_view) override {}
+    std::string editText(kgh::Edit field) override { return fields[kgh::fieldIndex(field)]; }
+    void setEAText(std::string_view text) override
+    {
+        ea = text;
+        const bool figure = text.size() > 6 && text.ends_with("000000");
+        if (figure && firstFigureMs < 0 && !ended)
+            firstFigureMs = msBetween(start, Clock::now());
+    }
+    void setLabel4Text(std::string_view text) override
+    {
+        if (!text.empty())
+            ended = true; // the final count follows: not a progress figure
+    }
+    bool listChecked() override { return false; }
+    bool eventsDue() override { return msBetween(lastPoint, Clock::now()) >= gateMs; }
+    void letEventsThrough() override
+    {
+        const Clock::time_point now = Clock::now();
+        point(now);
+        if (escMs >= 0 && !escClicked && msBetween(start, now) >= escMs) {
+            escClicked = true;
+            escAt = start + std::chrono::microseconds(static_cast<int64_t>(escMs * 1000));
+            kgh::AbbrechenClick(state);
+        }
+    }
+    uint32_t clockMs() override
+    {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+    }
+    void point(Clock::time_point now)
+    {
+        const double gap = msBetween(lastPoint, now);
+        if (gap > longestGapMs)
+            longestGapMs = gap;
+        lastPoint = now;
+        const double cpu = cpuMs();
+        if (cpu - lastPointCpuMs > longestCpuGapMs)
+            longestCpuGapMs = cpu - lastPointCpuMs;
+        lastPointCpuMs = cpu;
+    }
+};
+
+std::string figure(double ms)
+{
+    if (ms < 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", ms);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TimedWindow window;
+    int arg = 1;
+    for (; arg + 1 < argc && std::string_view(argv[arg]).starts_with("--"); arg += 2) {
+        const std::string_view option = argv[arg];
+        if (option == "--gate-ms")
+            window.gateMs = std::atof(argv[arg + 1]);
+        else if (option == "--esc-ms")
+            window.escMs = std::atof(argv[arg + 1]);
+        else
+            arg = argc;
+    }
+    if (argc - arg != 13) {
+        std::fputs("usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12\n", stderr);
+        return 2;
+    }
+    window.fields[kgh::fieldIndex(kgh::Edit::EB)] = argv[arg];
+    for (int slot = 1; slot <= kgh::kSlotCount; ++slot)
+        window.fields[kgh::fieldIndex(kgh::denominationField(slot))] = argv[arg + slot];
+
+    window.start = window.lastPoint = Clock::now();
+    window.lastPointCpuMs = cpuMs();
+    try {
+        kgh::Button1Click(window, window.state);
+    } catch (const std::exception &e) {
+        std::printf("error %s\n", e.what());
+        return 1;
+    }
+    const Clock::time_point end = Clock::now();
+    window.point(end);
+    const double totalMs = msBetween(window.start, end);
+    // A click that found no event point before the end waited for the end.
+    const double escToEndMs = window.escClicked                             ? msBetween(window.escAt, end)
+                              : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
+                                                                            : -1;
+    std::printf("first %s gap %s cpugap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
+                figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(),
+                figure(totalMs).c_str(), window.ea.c_str());
+    return 0;
+}
