@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "int128.h"
+#include "modular.h"
 
 #include "keep_alive.h"
 
@@ -229,22 +230,6 @@ constexpr uint64_t kPrimes32[] = {(uint64_t{1} << 31) - 1,   (uint64_t{1} << 31)
                                   (uint64_t{1} << 31) - 171, (uint64_t{1} << 31) - 225, (uint64_t{1} << 31) - 249};
 constexpr uint64_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
 constexpr uint64_t kPrimes8[] = {127, 113, 109, 107, 103, 101, 97, 89, 83, 79, 73, 71, 67};
-
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t p)
-{
-    return static_cast<uint64_t>(UInt128(a) * b % p);
-}
-
-uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
-{
-    uint64_t result = 1;
-    for (; exponent != 0; exponent >>= 1) {
-        if ((exponent & 1) != 0)
-            result = mulMod(result, base, p);
-        base = mulMod(base, base, p);
-    }
-    return result;
-}
 
 // The moduli of a single coefficient's residues in words of 64, 32, 16 or 8 bits: the narrower,
 // the more residues, each taking less memory.

@@ -4,6 +4,7 @@
 #include "interpolation.h"
 
 #include "int128.h"
+#include "modular.h"
 
 #include <array>
 
@@ -14,27 +15,6 @@ namespace {
 constexpr std::array<uint64_t, 6> kPrimes{0x3fffffffffffffc7, 0x3fffffffffffffa9, 0x3fffffffffffff8b,
                                           0x3fffffffffffff71, 0x3fffffffffffff67, 0x3fffffffffffff59};
 constexpr size_t kMaxPoints = 12;
-
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t p)
-{
-    return static_cast<uint64_t>(UInt128(a) * b % p);
-}
-
-uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t p)
-{
-    uint64_t result = 1;
-    for (; exponent != 0; exponent >>= 1) {
-        if ((exponent & 1) != 0)
-            result = mulMod(result, base, p);
-        base = mulMod(base, base, p);
-    }
-    return result;
-}
-
-uint64_t inverseMod(uint64_t a, uint64_t p)
-{
-    return powMod(a % p, p - 2, p); // p is prime
-}
 
 struct Residues {
     // inverseFactorial[i][k] = 1 / k! modulo prime i
