@@ -12,6 +12,10 @@
 //                           (LEFT and TOP in the client area; CHECK -1 but for a button, ROWS -1
 //                           but for a list box, SELECTION START-END in a field, - elsewhere)
 //                           and last: focus INDEX (-1: none of the controls)
+//   kgh-inspect texts INDEX...
+//                           text INDEX TEXT, for the controls given by their INDEX in creation
+//                           order: one message each, so that a look during a run, which the
+//                           window answers only at its event points, takes a few of them at most
 //   kgh-inspect rows FIRST COUNT
 //                           row NUMBER TEXT, for the list box's rows from FIRST (0-based)
 //   kgh-inspect boxes       per other visible window of the program:
@@ -171,6 +175,23 @@ int showWindow(HWND form)
     return 0;
 }
 
+int showTexts(HWND form, const std::vector<std::string> &indices)
+{
+    const std::vector<HWND> children = childrenOf(form);
+    for (const std::string &index : indices) {
+        const long i = std::atol(index.c_str());
+        if (i < 0 || static_cast<size_t>(i) >= children.size())
+            continue;
+        // Long enough for any text the window shows in a field or a label.
+        std::wstring text(1024, L'\0');
+        const auto copied = ask(children[static_cast<size_t>(i)], WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+        print("text\t" + std::to_string(i) + "\t" + utf8(text));
+    }
+    return 0;
+}
+
 int showRows(HWND form, long first, long count)
 {
     for (HWND child : childrenOf(form)) {
@@ -300,6 +321,8 @@ int answer(const std::vector<std::string> &words)
     const std::string what = words.empty() ? "window" : words[0];
     if (what == "window")
         return showWindow(form);
+    if (what == "texts")
+        return showTexts(form, std::vector<std::string>(words.begin() + 1, words.end()));
     if (what == "rows" && words.size() > 2)
         return showRows(form, std::atol(words[1].c_str()), std::atol(words[2].c_str()));
     if (what == "boxes")

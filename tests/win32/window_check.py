@@ -106,6 +106,14 @@ CAP_ROW = "Es sind max. 100000 Zeilen möglich"
 LONG_RUN_VALUES = {"E3": "1000003", "E4": "1000033", "E5": "1000037", "E6": "1000039", "E7": "1000081",
                    "E8": "1000099", "E9": "1000117", "E10": "1000121", "E11": "1000133", "E12": "1000151"}
 ENDLESS = "2000000000"
+# Values of which a run at the largest amount takes seconds (about 8 s of CPU on the 2-core machine
+# the checks run on), with progress figures from its start on: a machine twice as fast or twice
+# as slow still has the run going a second into it.
+LARGE_VALUES = {f"E{slot}": text for slot, text in enumerate(
+    ["1", "2", "3", "5", "7", "11", "1000003", "2000003", "3000017", "5000011", "7000003", "9000011"], start=1)}
+LARGE_AMOUNT = "2147483647"
+# Seconds from the press of Esc to "Abbruch" in EA.
+CANCEL_LIMIT = 0.5
 PROGRESS = re.compile(r"^[1-9][0-9]*000000$")
 ELAPSED = re.compile(r"^[0-9]+ ms$")
 
@@ -752,6 +760,87 @@ class Check:
         self.key("Escape")
         self.wait_text("EA", "Abbruch")
 
+    def run_texts(self):
+        """EA's and Label4's texts, read with one message each: a look during a run waits for the run's
+        event points, and the full look's many messages would take many of them."""
+        lines = self.inspector_lines("texts", str(NAMES.index("EA")), str(NAMES.index("Label4"))) or []
+        texts = {fields[1]: fields[2] if len(fields) > 2 else "" for fields in (line.split("\t") for line in lines)
+                 if fields[0] == "text"}
+        return texts.get(str(NAMES.index("EA"))), texts.get(str(NAMES.index("Label4")))
+
+    def centre_of(self, name):
+        window = self.inspect()
+        control = window[name]
+        return (window.client[0] + control.left + control.width // 2,
+                window.client[1] + control.top + control.height // 2)
+
+    def start_large_run(self, what):
+        """Clicks OK and waits for a progress figure while Label4 is empty; returns the time of the
+        click, or None when no figure was drawn."""
+        x, y = self.centre_of("Button1")
+        clicked = time.monotonic()
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        running = self.wait("a progress figure", lambda: (lambda ea, label: ea and PROGRESS.match(ea) and label == "")(
+            *self.run_texts()), timeout=60)
+        return clicked if self.expect(f"{what}: a progress figure is drawn", running, repr(self.run_texts())) else None
+
+    def wait_into_run(self, clicked, what):
+        """Waits until a second has passed since the click; whether the run still goes on then."""
+        time.sleep(max(0.0, clicked + 1.0 - time.monotonic()))
+        ea, label = self.run_texts()
+        return self.expect(f"{what}: the run still goes on a second in", label == "" and PROGRESS.match(ea or ""),
+                           f"EA {ea!r}, Label4 {label!r}")
+
+    def check_large_values_run(self):
+        """A long run of large values: progress figures from its start on, Esc a second into it ends it
+        with "Abbruch" within half a second, and the info box opened during it holds it."""
+        self.start_program()
+        for name, text in LARGE_VALUES.items():
+            self.set_field(name, text)
+        self.set_field("EB", LARGE_AMOUNT)
+        info = self.centre_of("Button2")
+
+        clicked = self.start_large_run("large values")
+        if clicked is None or not self.wait_into_run(clicked, "large values, Esc"):
+            return
+        self.xdotool("key", "Escape")
+        # From here the key has been pressed. A look that still misses "Abbruch" and began more
+        # than the limit after this shows the window late, whatever the look's own time.
+        pressed = time.monotonic()
+        missed_at = pressed
+        while True:
+            looked = time.monotonic()
+            ea, label = self.run_texts()
+            if ea == "Abbruch" or label or looked - pressed > 30:
+                break
+            missed_at = looked
+        seen = time.monotonic() - pressed
+        self.expect_equal("large values: Esc a second into the run cancels it", (ea, label), ("Abbruch", ""))
+        self.expect(f"large values: \"Abbruch\" within {CANCEL_LIMIT} s of Esc", missed_at - pressed <= CANCEL_LIMIT,
+                    f"still not shown {missed_at - pressed:.2f} s after Esc")
+        print(f"      (\"Abbruch\" seen {seen:.2f} s after Esc, not yet {missed_at - pressed:.2f} s after it)",
+              flush=True)
+        time.sleep(1.0)
+        self.expect_equal("large values: the cancelled run has ended", self.run_texts(), ("Abbruch", ""))
+
+        clicked = self.start_large_run("large values, Info")
+        if clicked is None or not self.wait_into_run(clicked, "large values, Info"):
+            return
+        self.xdotool("mousemove", str(info[0]), str(info[1]), "click", "1")
+        boxes = self.wait("the info box opens", lambda: [box for box in self.boxes() if box[0] == "Info"], timeout=30)
+        held = self.run_texts()
+        self.expect("large values: Info during the run shows its box, the run in progress",
+                    boxes and held[1] == "" and PROGRESS.match(held[0] or ""), f"{boxes!r}, EA and Label4 {held!r}")
+        time.sleep(1.0)
+        self.expect_equal("large values: EA and Label4 stay while the box is open", self.run_texts(), held)
+        self.close_box_with_enter()
+        self.expect("large values: the run goes on when the box is closed", self.wait(
+            "progress moves", lambda: self.run_texts()[0] != held[0], timeout=30), repr(held))
+        self.key("Escape")
+        self.expect_equal("large values: and Esc then ends it", self.wait(
+            "the run is cancelled", lambda: (lambda texts: texts if texts == ("Abbruch", "") else None)(
+                self.run_texts()), timeout=30) or self.run_texts(), ("Abbruch", ""))
+
     def check_error_boxes(self):
         for fields, message, shown in ERRORS:
             self.start_program()
@@ -811,7 +900,7 @@ def main():
                      lambda: check.check_scaling(screenshot_144), check.check_dpi_change, check.check_keys,
                      check.check_counts, check.check_long_text_box,
                      lambda: check.check_listing(screenshot), check.check_cap, check.check_info_box,
-                     check.check_error_boxes, check.start_long_run_session, check.check_listing_mid_run,
+                     check.check_error_boxes, check.check_large_values_run, check.start_long_run_session, check.check_listing_mid_run,
                      check.check_nested_run, check.check_info_box_during_run, check.check_close_during_run):
             try:
                 part()
