@@ -13,4 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # -L: the target's dynamic loader and libraries, in place of the build machine's.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/${KGH_QEMU} -L /usr/${KGH_CROSS_TRIPLET})
+# A build may name another way to run its programs (scripts/cross-check runs i686 programs
+# natively where the kernel can).
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/${KGH_QEMU} -L /usr/${KGH_CROSS_TRIPLET})
+endif()
