@@ -169,7 +169,7 @@ bool RunContext::wayFound()
         const WideCount point = total_.quotient(kProgressStep);
         if (point <= aheadPoint_)
             return true; // its events were let through ahead of it, its figure drawn
-        if (eventsDue()) {
+        if (ops_.eventsDue()) {
             ops_.letEventsThrough();
             lastEventsMs_ = ops_.clockMs();
             eventsLetThrough();
@@ -203,7 +203,7 @@ bool RunContext::reachable(const WideCount &point) const
 void RunContext::passAhead()
 {
     const WideCount point = nextPoint();
-    if (!eventsDue()) {
+    if (!ops_.eventsDue()) {
         // The gate lets this point pass without events: the cancel request ends the run here.
         if (state_.StopFlag == 1) {
             ops_.setEAText(kCancelled);
@@ -239,7 +239,7 @@ void RunContext::atCheck()
     if (walkingTo_ || positionSlot_ == 0 || state_.ListMode)
         return;
     const bool cancelling = state_.StopFlag == 1;
-    if (!cancelling && !eventsDue())
+    if (!cancelling && !ops_.eventsDue())
         return;
     const WideCount point = nextPoint();
     if (!reachable(point))
@@ -304,7 +304,7 @@ bool RunContext::addUnseen(const WideCount &ways)
         reachable_ = end;
     // The points in these ways are reached: those due for events (or for a cancel request)
     // are passed ahead, the others only set the figure, of which the last one is seen.
-    while (reachable(nextPoint()) && (state_.StopFlag == 1 || eventsDue()))
+    while (reachable(nextPoint()) && (state_.StopFlag == 1 || ops_.eventsDue()))
         passAhead();
     const WideCount lastBefore = std::max(total_.quotient(kProgressStep), aheadPoint_);
     addWays(ways);
@@ -460,11 +460,6 @@ SubtreeCounts *RunContext::currentCounts()
     if (!inUse(shared.get()))
         shared = subtreeCounts_;
     return subtreeCounts_.get();
-}
-
-bool RunContext::eventsDue()
-{
-    return ops_.eventsDue();
 }
 
 void RunContext::eventsLetThrough()

@@ -112,8 +112,6 @@ private:
     SubtreeCounts *currentCounts();
     int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);
-    // Whether events are due at a progress point: the window's gate.
-    bool eventsDue();
     // After events: values a nested run changed invalidate what was known ahead.
     void eventsLetThrough();
     int64_t skipChildrenWithoutWays(const SubtreeCounts &counts, int slot, int32_t remainder, int64_t first, int32_t q);
