@@ -97,7 +97,7 @@ std::vector<int64_t> WaysLowerBound::thresholds(int64_t a, int64_t b, int64_t c,
     if (a <= 0 || b < a || c < b || amount < 0 || a > kMostClasses)
         return {};
     // The largest limit up to the amount whose sums fit (about limit^2 / (2bc) of them; the
-    // count takes about limit / c <= 2^11 steps there).
+    // count takes about limit / c <= 2^10 steps there).
     auto limit = static_cast<int64_t>(std::sqrt(2.0 * static_cast<double>(b) * static_cast<double>(c) * kPairSums));
     limit = std::min(limit, amount);
     while (limit > 0 && pairSumsUpTo(b, c, limit) > kPairSums)

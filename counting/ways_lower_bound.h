@@ -49,8 +49,8 @@ public:
     // The thresholds t_1 <= t_2 <= ... below the amount, for a <= b <= c: a, b and c pay every
     // remainder from t_k on in at least k ways.
     static std::vector<int64_t> thresholds(int64_t a, int64_t b, int64_t c, int64_t amount);
-    static constexpr uint64_t kPairSums = uint64_t{1} << 21;
-    static constexpr int64_t kMostClasses = int64_t{1} << 18;
+    static constexpr uint64_t kPairSums = uint64_t{1} << 19;
+    static constexpr int64_t kMostClasses = int64_t{1} << 17;
     static constexpr size_t kThresholds = 4;
 
 private:
