@@ -41,7 +41,9 @@ TEST(RunControl, ElapsedTimeWrapsAroundIn32Bits)
         SCOPED_TRACE(shown);
         kgh::testing::FakeWindow window;
         window.fields.fill("1");
-        window.fields[12] = "0";
+        // The amount 0: the run finds its one way at once. (A string, not a literal: GCC 12 warns
+        // wrongly of overlapping copies when a literal is assigned here.)
+        window.fields[kgh::fieldIndex(kgh::Edit::EB)] = std::string("0");
         window.eventsDueAtEventPoints = true;
         window.clockReadings = readings;
         kgh::WindowState state;
