@@ -78,7 +78,7 @@ public:
     // answers the window manager and repaints. It handles no input and lets no pending event
     // through, so no handler runs here and the run's state cannot change under it.
     virtual void keepAlive() {}
-    // Lists one way found as row n; every window does it as appendWayRow (row_format.h) does.
+    // Lists one way found as row n; every window does it as appendWayRow (below) does.
     virtual void NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts);
 };
 
