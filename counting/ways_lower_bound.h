@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "slots.h"
 #include "wide_count.h"
-#include "window_ops.h"
 
 namespace kgh {
 
