@@ -566,23 +566,22 @@ class Check:
     def check_keys(self):
         self.start_program()
         seen = []
-        for _ in TAB_ORDER:
+        for name in TAB_ORDER:
             self.key("Tab")
-            window = self.inspect()
-            seen.append(window.focus)
+            seen.append(self.focus_on(name).focus)
         self.expect_equal("Tab order", seen, TAB_ORDER)
         self.key("shift+Tab")
-        self.expect_equal("Shift+Tab goes back", self.inspect().focus, "Button2")
+        self.expect_equal("Shift+Tab goes back", self.focus_on("Button2").focus, "Button2")
         # A field reached with Tab shows its whole text selected.
         self.key("shift+Tab", "shift+Tab", "shift+Tab")
-        window = self.inspect()
+        window = self.focus_on("E9")
         self.expect_equal("a field reached with Shift+Tab has its text selected", (window.focus,
                                                                                     window["E9"].selection),
                           ("E9", "0-3"))
         for before, key, after in ARROWS:
             self.click(before) if before.startswith("E") else self.focus_by_tab(before)
             self.key(key)
-            self.expect_equal(f"{key} on {before}", self.inspect().focus, after)
+            self.expect_equal(f"{key} on {before}", self.focus_on(after).focus, after)
 
         # Enter in a field starts no run; on the focused "OK" it does.
         self.set_field("EB", "5")
@@ -590,7 +589,7 @@ class Check:
         time.sleep(1.0)
         self.expect_equal("Enter in EB starts no run", self.text_of("EA"), "")
         self.key("Tab", "Tab")
-        self.expect_equal("Tab from EB reaches OK past EA", self.inspect().focus, "Button1")
+        self.expect_equal("Tab from EB reaches OK past EA", self.focus_on("Button1").focus, "Button1")
         self.key("Return")
         self.expect_equal("Enter on the focused OK counts", self.wait_text("EA", "4"), "4")
         # Esc from anywhere places a cancel request; with none due, the next run is untouched.
@@ -599,11 +598,19 @@ class Check:
         self.click("Button1")
         self.expect_equal("Esc with no run in progress changes nothing", self.wait_text("EA", "4"), "4")
 
+    def focus_on(self, name):
+        """The window once the focus is on name, or at the timeout with the focus where it is: a key
+        sent is handled a moment later, on a busy machine seconds later."""
+        return self.inspect_until(f"the focus on {name}", lambda w: w.focus == name, timeout=10)
+
     def focus_by_tab(self, name):
+        focus = self.inspect().focus
         for _ in range(len(TAB_ORDER) + 1):
-            if self.inspect().focus == name:
+            if focus == name:
                 return
             self.key("Tab")
+            # Each Tab seen to take effect before the next is sent, so that none goes past name.
+            focus = self.inspect_until("the focus moves", lambda w, before=focus: w.focus != before, timeout=10).focus
 
     def check_counts(self):
         self.start_program()
