@@ -796,21 +796,15 @@ class Check:
         return self.expect(f"{what}: the run still goes on a second in", label == "" and PROGRESS.match(ea or ""),
                            f"EA {ea!r}, Label4 {label!r}")
 
-    def check_large_values_run(self):
-        """A long run of large values: progress figures from its start on, Esc a second into it ends it
-        with "Abbruch" within half a second, and the info box opened during it holds it."""
-        self.start_program()
-        for name, text in LARGE_VALUES.items():
-            self.set_field(name, text)
-        self.set_field("EB", LARGE_AMOUNT)
-        info = self.centre_of("Button2")
-
-        clicked = self.start_large_run("large values")
-        if clicked is None or not self.wait_into_run(clicked, "large values, Esc"):
-            return
-        self.xdotool("key", "Escape")
-        # From here the key has been pressed. A look that still misses "Abbruch" and began more
-        # than the limit after this shows the window late, whatever the look's own time.
+    def cancel_a_second_in(self, what, press):
+        """Starts a run of large values and a second into it cancels it with press (what names it):
+        "Abbruch" must show within half a second. False when no run could be started."""
+        clicked = self.start_large_run("large values" if what == "Esc" else f"large values, {what}")
+        if clicked is None or not self.wait_into_run(clicked, f"large values, {what}"):
+            return False
+        press()
+        # From here the key or button has been pressed. A look that still misses "Abbruch" and began
+        # more than the limit after this shows the window late, whatever the look's own time.
         pressed = time.monotonic()
         missed_at = pressed
         while True:
@@ -820,13 +814,31 @@ class Check:
                 break
             missed_at = looked
         seen = time.monotonic() - pressed
-        self.expect_equal("large values: Esc a second into the run cancels it", (ea, label), ("Abbruch", ""))
-        self.expect(f"large values: \"Abbruch\" within {CANCEL_LIMIT} s of Esc", missed_at - pressed <= CANCEL_LIMIT,
-                    f"still not shown {missed_at - pressed:.2f} s after Esc")
-        print(f"      (\"Abbruch\" seen {seen:.2f} s after Esc, not yet {missed_at - pressed:.2f} s after it)",
+        self.expect_equal(f"large values: {what} a second into the run cancels it", (ea, label), ("Abbruch", ""))
+        self.expect(f"large values: \"Abbruch\" within {CANCEL_LIMIT} s of {what}",
+                    missed_at - pressed <= CANCEL_LIMIT, f"still not shown {missed_at - pressed:.2f} s after {what}")
+        print(f"      (\"Abbruch\" seen {seen:.2f} s after {what}, not yet {missed_at - pressed:.2f} s after it)",
               flush=True)
         time.sleep(1.0)
-        self.expect_equal("large values: the cancelled run has ended", self.run_texts(), ("Abbruch", ""))
+        self.expect_equal(f"large values: the run cancelled by {what} has ended", self.run_texts(), ("Abbruch", ""))
+        return True
+
+    def check_large_values_run(self):
+        """A long run of large values: progress figures from its start on, Esc (the key, and a click on
+        the ESC button) a second into it ends it with "Abbruch" within half a second, and the info box
+        opened during it holds it."""
+        self.start_program()
+        for name, text in LARGE_VALUES.items():
+            self.set_field(name, text)
+        self.set_field("EB", LARGE_AMOUNT)
+        info = self.centre_of("Button2")
+        escape_button = self.centre_of("Abbrechen")
+
+        if not self.cancel_a_second_in("Esc", lambda: self.xdotool("key", "Escape")):
+            return
+        if not self.cancel_a_second_in("a click on ESC", lambda: self.xdotool(
+                "mousemove", str(escape_button[0]), str(escape_button[1]), "click", "1")):
+            return
 
         clicked = self.start_large_run("large values, Info")
         if clicked is None or not self.wait_into_run(clicked, "large values, Info"):
@@ -834,8 +846,11 @@ class Check:
         self.xdotool("mousemove", str(info[0]), str(info[1]), "click", "1")
         boxes = self.wait("the info box opens", self.info_boxes, timeout=30)
         held = self.run_texts()
-        self.expect("large values: Info during the run shows its box, the run in progress",
-                    boxes and held[1] == "" and PROGRESS.match(held[0] or ""), f"{boxes!r}, EA and Label4 {held!r}")
+        if not self.expect("large values: Info during the run shows its box, the run in progress",
+                           boxes and held[1] == "" and PROGRESS.match(held[0] or ""),
+                           f"{boxes!r}, EA and Label4 {held!r}"):
+            # Without the box the run's texts would seem held whenever its event points are far apart.
+            return
         time.sleep(1.0)
         self.expect_equal("large values: EA and Label4 stay while the box is open", self.run_texts(), held)
         self.close_box_with_enter()
