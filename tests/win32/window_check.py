@@ -452,7 +452,10 @@ class Check:
                                   tuple(scaled(n) for n in (210, 103, 208, 259)))
                 self.expect_layout_at(f"started at {dpi} dpi", window, dpi)
                 self.click("CheckBox1")
-                window = self.inspect_until("the list opens", lambda w: w["ListBox1"].visible)
+                # The window's new size comes through the window manager, on a busy machine after
+                # the list shows.
+                window = self.inspect_until("the list opens",
+                                            lambda w: w["ListBox1"].visible and w.outer[2] == scaled(427))
                 self.expect_equal(f"checked: outer size at {dpi} dpi", window.outer[2:],
                                   (scaled(427), scaled(259)))
                 # The font grows with the dpi: the time in Label4 is as wide as its text.
@@ -473,7 +476,7 @@ class Check:
         self.expect_equal("moved to 144 dpi: outer size 312 × 389, in place", window.outer, (210, 103, 312, 389))
         self.expect_layout_at("moved to 144 dpi", window, 144)
         self.click("CheckBox1")
-        window = self.inspect_until("the list opens", lambda w: w["ListBox1"].visible)
+        window = self.inspect_until("the list opens", lambda w: w["ListBox1"].visible and w.outer[2] == 641)
         self.expect_equal("then checked: 641 wide", window.outer[2:], (641, 389))
         self.inspector_lines("set-dpi", "96")
         window = self.inspect_until("laid out at 96 dpi", lambda w: w.outer[2] == 427, timeout=10)
