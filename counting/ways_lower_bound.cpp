@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "three_values.h"
@@ -88,7 +89,11 @@ void WaysLowerBound::grow(const WideCount &wanted, int terms)
             wanted)
             return;
         thresholdsTried_ = true;
-        bound_ = std::max(bound_, byThresholds(ascending_, amount_));
+        try {
+            bound_ = std::max(bound_, byThresholds(ascending_, amount_));
+        } catch (const std::bad_alloc &) {
+            // Without the thresholds the parts go on alone: the bound is only known later.
+        }
     }
 }
 
