@@ -113,6 +113,24 @@ struct ModPrime {
     }
 };
 
+// to[2 j + parity] = from[j], to[2 j + 1 - parity] = 0 for j < count, where the two do not
+// overlap.
+template <typename W>
+void spreadApart(W *to, const W *from, size_t count, size_t parity)
+{
+    if (parity == 0) {
+        for (size_t j = 0; j < count; ++j) {
+            to[2 * j] = from[j];
+            to[2 * j + 1] = 0;
+        }
+    } else {
+        for (size_t j = 0; j < count; ++j) {
+            to[2 * j] = 0;
+            to[2 * j + 1] = from[j];
+        }
+    }
+}
+
 // Thrown on a helper thread when the computation it works for has ended.
 struct Stopped {};
 
@@ -173,6 +191,13 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
         // From the top down, a slice at a time (each element moves up, onto free places).
         for (size_t high = width; high > 0;) {
             const size_t low = high > kSlice ? high - kSlice : 0;
+            if (L == 1 && 2 * low >= high && 2 * high <= size) {
+                // Apart from where they lie and all inside: a plain loop, in vector registers.
+                spreadApart(z + 2 * low, z + low, high - low, parity);
+                pass(high - low);
+                high = low;
+                continue;
+            }
             for (size_t j = high; j-- > low;) {
                 Word element[L];
                 for (size_t k = 0; k < L; ++k)
@@ -200,9 +225,15 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
             length -= a + b;
             sliced(0, length, 3 * L, [&](size_t from, size_t to) {
                 for (size_t i = from; i < to; ++i) {
-                    ring.add(z + i * L, z + (i + a) * L);
-                    ring.add(z + i * L, z + (i + b) * L);
-                    ring.add(z + i * L, z + (i + a + b) * L);
+                    // Summed in registers: stored once.
+                    Word element[L];
+                    for (size_t k = 0; k < L; ++k)
+                        element[k] = z[i * L + k];
+                    ring.add(element, z + (i + a) * L);
+                    ring.add(element, z + (i + b) * L);
+                    ring.add(element, z + (i + a + b) * L);
+                    for (size_t k = 0; k < L; ++k)
+                        z[i * L + k] = element[k];
                 }
             });
         }
@@ -235,6 +266,9 @@ constexpr uint64_t kPrimes32[] = {(uint64_t{1} << 31) - 1,   (uint64_t{1} << 31)
 constexpr uint64_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
 constexpr uint64_t kPrimes8[] = {127, 113, 109, 107, 103, 101, 97, 89, 83, 79, 73, 71, 67};
 
+// Vectors of more bytes than this are bound by memory in every pass.
+constexpr uint64_t kCacheBytes = uint64_t{1} << 25;
+
 // The moduli of a single coefficient's residues in words of 64, 32, 16 or 8 bits: the narrower,
 // the more residues, each taking less memory.
 struct Moduli {
@@ -250,8 +284,13 @@ struct Moduli {
     // Modulus i from i = 1 (i = 0 is 2^w, which does not fit into 64 bits for w = 64).
     uint64_t at(size_t i) const { return i == 1 ? ~uint64_t{0} >> (64 - wordBits) : primes()[i - 2]; }
     size_t available() const { return 2 + primes().size(); }
-    // Bits that modulus i adds at least (the primes of 64-bit words lie above 2^61).
-    int bits(size_t i) const { return i == 0 ? wordBits : i == 1 ? wordBits - 1 : wordBits == 64 ? 61 : wordBits - 2; }
+    // Bits that modulus i adds, at least: its logarithm, a little less.
+    double bits(size_t i) const
+    {
+        if (i == 0)
+            return wordBits;
+        return std::log2(static_cast<double>(at(i))) - 1e-6;
+    }
     size_t bytesPerElement() const { return static_cast<size_t>(wordBits) / 8; }
 };
 
@@ -575,18 +614,21 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
     for (const int wordBits : {64, 32, 16, 8}) {
         const Moduli candidate{wordBits};
         const uint64_t bytes = elements * candidate.bytesPerElement();
+        // The count is below 2^bits: moduli whose product reaches that tell it.
         size_t needed = 0;
-        int covered = 0;
-        while (covered <= bits && needed < candidate.available())
+        double covered = 0;
+        while (covered < bits && needed < candidate.available())
             covered += candidate.bits(needed++);
-        if (bytes > budgetBytes || covered <= bits)
+        if (bytes > budgetBytes || covered < bits)
             continue;
         // (A thread pays only for a long series.)
         const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes && elements >= kSlice;
-        // Each residue costs its bytes and about four more an element in work that does not
-        // wait for memory (the first series' passes over small values depend on the element
-        // before).
-        const uint64_t cost = elements * (candidate.bytesPerElement() + 4);
+        // Each residue costs its bytes and, where its vector fits into the caches, about four
+        // more an element in work that does not wait for memory (the first series' passes
+        // over small values depend on the element before). Beyond them the passes wait for
+        // memory: words of 8 bits cost half of those of 16 a residue, 16 half of 32.
+        const uint64_t perElement = 4 * candidate.bytesPerElement() + (bytes > kCacheBytes ? 1 : 16);
+        const uint64_t cost = elements * perElement;
         const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
         const uint64_t all = needed * cost;
         if (family.wordBits == 0 || all < bestAll || (all == bestAll && wall < bestWall)) {
