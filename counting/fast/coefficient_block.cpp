@@ -574,6 +574,8 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
             return true;
         }
     }
+    // Largest first: each sweep of a halving shortens the vector by its values for the next.
+    std::reverse(kept.begin(), kept.end());
     return singleBySeries(kept, top, budgetBytes, out);
 }
 
