@@ -539,23 +539,29 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     size_t bestSplit = 0;
     double bestSteps = whole / 2;
     std::vector<int64_t> sums;
+    // The search itself takes a small share of the series at most: with each value more among
+    // the large ones the tuples only grow, so once they pass that share, none is left.
+    const double searched = std::min(whole / (64 * static_cast<double>(kept.size())), double{1 << 20});
     for (size_t split = kept.size(); split-- > 1;) {
         const std::vector<int64_t> small(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(split));
         const double perSum = seriesSteps(small, top);
-        const double limit = std::min(bestSteps / perSum, double{1 << 20});
+        const double limit = std::min(bestSteps / perSum, searched);
         if (limit < 1)
             continue;
         const std::span<const int64_t> large(kept.data() + split, kept.size() - split);
-        if (sumsUpTo(large, top, static_cast<size_t>(limit), sums) &&
-            static_cast<double>(sums.size()) * perSum < bestSteps) {
+        if (!sumsUpTo(large, top, static_cast<size_t>(limit), sums)) {
+            if (limit == searched)
+                break;
+            continue;
+        }
+        if (static_cast<double>(sums.size()) * perSum < bestSteps) {
             bestSteps = static_cast<double>(sums.size()) * perSum;
             bestSplit = split;
         }
     }
-    if (bestSplit != 0) {
+    const std::span<const int64_t> large(kept.data() + bestSplit, kept.size() - bestSplit);
+    if (bestSplit != 0 && sumsUpTo(large, top, static_cast<size_t>(searched), sums)) {
         const std::vector<int64_t> small(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(bestSplit));
-        const std::span<const int64_t> large(kept.data() + bestSplit, kept.size() - bestSplit);
-        sumsUpTo(large, top, size_t{1} << 20, sums);
         std::sort(sums.begin(), sums.end());
         WideCount total;
         bool counted = true;
