@@ -8,10 +8,17 @@
 //   gap     the longest stretch between two event points (the start and the end count as such)
 //   cpugap  the same in the run's own CPU time, which a loaded machine does not stretch
 //   esc     from the click on "ESC" to the run's end ("-" without a click)
+//   events  how many event points let events through
 //   total   the whole run
 // and what EA shows at the end.
 //
-// usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12
+// With --check-ms the check box is checked a given time into the run (listing starts from the
+// next way; the rows go nowhere), with --nested-ms a second "OK" is clicked then, after field
+// E<slot> was set to TEXT (--nested-field SLOT TEXT): both make the run walk to exactly that
+// progress point, whose gap the figures include.
+//
+// usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N]
+//                           [--nested-field SLOT TEXT] AMOUNT V1 .. V12
 
 #include <chrono>
 #include <cstdio>
@@ -46,6 +53,12 @@ public:
     kgh::WindowState state;
     double gateMs = 16;
     double escMs = -1;
+    double checkMs = -1;
+    double nestedMs = -1;
+    int nestedSlot = 0;
+    std::string nestedText;
+    int events = 0;
+    int depth = 0;
 
     Clock::time_point start;
     Clock::time_point lastPoint;
@@ -79,10 +92,24 @@ public:
     {
         const Clock::time_point now = Clock::now();
         point(now);
+        ++events;
         if (escMs >= 0 && !escClicked && msBetween(start, now) >= escMs) {
             escClicked = true;
             escAt = start + std::chrono::microseconds(static_cast<int64_t>(escMs * 1000));
             kgh::AbbrechenClick(state);
+        }
+        if (checkMs >= 0 && msBetween(start, now) >= checkMs) {
+            checkMs = -1;
+            state.ListMode = true;
+        }
+        if (nestedMs >= 0 && depth == 0 && msBetween(start, now) >= nestedMs) {
+            nestedMs = -1;
+            if (nestedSlot >= 1 && nestedSlot <= kgh::kSlotCount)
+                fields[kgh::fieldIndex(kgh::denominationField(nestedSlot))] = nestedText;
+            ++depth;
+            kgh::Button1Click(*this, state);
+            --depth;
+            ended = false;
         }
     }
     uint32_t clockMs() override
@@ -124,11 +151,21 @@ int main(int argc, char **argv)
             window.gateMs = std::atof(argv[arg + 1]);
         else if (option == "--esc-ms")
             window.escMs = std::atof(argv[arg + 1]);
-        else
+        else if (option == "--check-ms")
+            window.checkMs = std::atof(argv[arg + 1]);
+        else if (option == "--nested-ms")
+            window.nestedMs = std::atof(argv[arg + 1]);
+        else if (option == "--nested-field" && arg + 2 < argc) {
+            window.nestedSlot = std::atoi(argv[arg + 1]);
+            window.nestedText = argv[arg + 2];
+            ++arg;
+        } else
             arg = argc;
     }
     if (argc - arg != 13) {
-        std::fputs("usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12\n", stderr);
+        std::fputs("usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N] "
+                   "[--nested-field SLOT TEXT] AMOUNT V1 .. V12\n",
+                   stderr);
         return 2;
     }
     window.fields[kgh::fieldIndex(kgh::Edit::EB)] = argv[arg];
@@ -150,8 +187,8 @@ int main(int argc, char **argv)
     const double escToEndMs = window.escClicked                             ? msBetween(window.escAt, end)
                               : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
                                                                             : -1;
-    std::printf("first %s gap %s cpugap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
+    std::printf("first %s gap %s cpugap %s esc %s total %s events %d EA %s\n", figure(window.firstFigureMs).c_str(),
                 figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(),
-                figure(totalMs).c_str(), window.ea.c_str());
+                figure(totalMs).c_str(), window.events, window.ea.c_str());
     return 0;
 }
