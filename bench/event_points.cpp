@@ -9,6 +9,8 @@
 //   cpugap  the same in the run's own CPU time, which a loaded machine does not stretch
 //   esc     from the click on "ESC" to the run's end ("-" without a click)
 //   events  how many event points let events through
+// With --check-ms it prints, as soon as the first row is listed, the time from the click to it in
+// real and CPU time ("walk MS CPU MS"): the run's walk to exactly the point the click came at.
 //   total   the whole run
 // and what EA shows at the end.
 //
@@ -58,6 +60,8 @@ public:
     int nestedSlot = 0;
     std::string nestedText;
     int events = 0;
+    Clock::time_point checkedAt;
+    double checkedAtCpuMs = -1;
     int depth = 0;
 
     Clock::time_point start;
@@ -72,7 +76,14 @@ public:
     std::string ea;
 
     void clearList() override {}
-    void appendRow(std::string_view) override {}
+    void appendRow(std::string_view) override
+    {
+        if (checkedAtCpuMs >= 0) {
+            std::printf("walk %.1f cpuwalk %.1f\n", msBetween(checkedAt, Clock::now()), cpuMs() - checkedAtCpuMs);
+            std::fflush(stdout);
+            checkedAtCpuMs = -1;
+        }
+    }
     std::string editText(kgh::Edit field) override { return fields[kgh::fieldIndex(field)]; }
     void setEAText(std::string_view text) override
     {
@@ -101,6 +112,8 @@ public:
         if (checkMs >= 0 && msBetween(start, now) >= checkMs) {
             checkMs = -1;
             state.ListMode = true;
+            checkedAt = now;
+            checkedAtCpuMs = cpuMs();
         }
         if (nestedMs >= 0 && depth == 0 && msBetween(start, now) >= nestedMs) {
             nestedMs = -1;
