@@ -11,9 +11,18 @@
 //   esc     from the click on "ESC" to the run's end ("-" without a click)
 //   total   the whole run
 //   cputotal the same in the CPU time of the process
+//   events  how many event points let events through
 // and what EA shows at the end.
 //
-// usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12
+// With --check-ms the check box is checked a given time into the run (listing starts from the
+// next way; the rows go nowhere), with --nested-ms a second "OK" is clicked then, after field
+// E<slot> was set to TEXT (--nested-field SLOT TEXT): both make the run walk to exactly that
+// progress point, whose gap the figures include. With --check-ms it prints, as soon as the first
+// row is listed, the time from the click to it in real and CPU time ("walk MS cpuwalk MS"): the
+// run's walk to exactly the point the click came at.
+//
+// usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N]
+//                           [--nested-field SLOT TEXT] AMOUNT V1 .. V12
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +63,14 @@ public:
     kgh::WindowState state;
     double gateMs = 16;
     double escMs = -1;
+    double checkMs = -1;
+    double nestedMs = -1;
+    int nestedSlot = 0;
+    std::string nestedText;
+    int events = 0;
+    Clock::time_point checkedAt;
+    double checkedAtCpuMs = -1;
+    int depth = 0;
 
     Clock::time_point start;
     Clock::time_point lastPoint;
@@ -69,7 +86,14 @@ public:
     std::string ea;
 
     void clearList() override {}
-    void appendRow(std::string_view) override {}
+    void appendRow(std::string_view) override
+    {
+        if (checkedAtCpuMs >= 0) {
+            std::printf("walk %.1f cpuwalk %.1f\n", msBetween(checkedAt, Clock::now()), cpuMs() - checkedAtCpuMs);
+            std::fflush(stdout);
+            checkedAtCpuMs = -1;
+        }
+    }
     std::string editText(kgh::Edit field) override { return fields[kgh::fieldIndex(field)]; }
     void setEAText(std::string_view text) override
     {
@@ -91,10 +115,26 @@ public:
     {
         const Clock::time_point now = Clock::now();
         point(now);
+        ++events;
         if (escMs >= 0 && !escClicked && msBetween(start, now) >= escMs) {
             escClicked = true;
             escAt = start + std::chrono::microseconds(static_cast<int64_t>(escMs * 1000));
             kgh::AbbrechenClick(state);
+        }
+        if (checkMs >= 0 && msBetween(start, now) >= checkMs) {
+            checkMs = -1;
+            state.ListMode = true;
+            checkedAt = now;
+            checkedAtCpuMs = cpuMs();
+        }
+        if (nestedMs >= 0 && depth == 0 && msBetween(start, now) >= nestedMs) {
+            nestedMs = -1;
+            if (nestedSlot >= 1 && nestedSlot <= kgh::kSlotCount)
+                fields[kgh::fieldIndex(kgh::denominationField(nestedSlot))] = nestedText;
+            ++depth;
+            kgh::Button1Click(*this, state);
+            --depth;
+            ended = false;
         }
     }
     uint32_t clockMs() override
@@ -136,11 +176,21 @@ int main(int argc, char **argv)
             window.gateMs = std::atof(argv[arg + 1]);
         else if (option == "--esc-ms")
             window.escMs = std::atof(argv[arg + 1]);
-        else
+        else if (option == "--check-ms")
+            window.checkMs = std::atof(argv[arg + 1]);
+        else if (option == "--nested-ms")
+            window.nestedMs = std::atof(argv[arg + 1]);
+        else if (option == "--nested-field" && arg + 2 < argc) {
+            window.nestedSlot = std::atoi(argv[arg + 1]);
+            window.nestedText = argv[arg + 2];
+            ++arg;
+        } else
             arg = argc;
     }
     if (argc - arg != 13) {
-        std::fputs("usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12\n", stderr);
+        std::fputs("usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N] "
+                   "[--nested-field SLOT TEXT] AMOUNT V1 .. V12\n",
+                   stderr);
         return 2;
     }
     window.fields[kgh::fieldIndex(kgh::Edit::EB)] = argv[arg];
@@ -163,9 +213,10 @@ int main(int argc, char **argv)
     const double escToEndMs = window.escClicked                             ? msBetween(window.escAt, end)
                               : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
                                                                             : -1;
-    std::printf("first %s cpufirst %s gap %s cpugap %s esc %s total %s cputotal %s EA %s\n",
+    std::printf("first %s cpufirst %s gap %s cpugap %s esc %s total %s cputotal %s events %d EA %s\n",
                 figure(window.firstFigureMs).c_str(), figure(window.firstFigureCpuMs).c_str(),
                 figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(),
-                figure(totalMs).c_str(), figure(processCpuMs() - window.startCpuMs).c_str(), window.ea.c_str());
+                figure(totalMs).c_str(), figure(processCpuMs() - window.startCpuMs).c_str(), window.events,
+                window.ea.c_str());
     return 0;
 }

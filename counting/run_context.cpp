@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "child_search.h"
 #include "congruence.h"
 #include "enumeration.h"
 #include "subtree_counts.h"
@@ -334,7 +335,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     all -= afterAll;
     if (addUnseen(all))
         return int64_t{q} + 1;
-    return addChildrenShortOfNextPoint(children, fromFirst, first, q);
+    return addChildrenShortOfNextPoint(children, fromFirst, all, first, q);
 }
 
 bool RunContext::Children::waysFrom(int64_t child, WideCount &ways) const
@@ -347,35 +348,24 @@ bool RunContext::Children::waysFrom(int64_t child, WideCount &ways) const
     return counts.ways(slot, static_cast<int32_t>(from), ways);
 }
 
-int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first,
-                                                int32_t q)
+bool RunContext::Children::answeredAtOnce(int64_t child) const
 {
-    // The most leading children that stay short of the next progress point: it usually lies
-    // in one of the first few, so the search gallops from the first child before it bisects.
-    const WideCount toNextStop = waysToNextStop();
-    int64_t shortOf = first;    // children first..shortOf-1 stay short
-    int64_t reaching = q + 1LL; // children first..reaching-1 reach it
-    WideCount shortWays;
-    int64_t stride = 1; // doubles while galloping, 0 once bisecting
-    while (reaching - shortOf > 1) {
-        const int64_t half = (reaching - shortOf) / 2;
-        const int64_t middle = shortOf + (stride != 0 ? std::min(stride, half) : half);
-        WideCount after;
-        if (!children.waysFrom(middle, after))
-            return first;
-        WideCount leading = fromFirst;
-        leading -= after;
-        if (leading < toNextStop) {
-            shortOf = middle;
-            shortWays = leading;
-            stride = stride != 0 && stride < half ? 2 * stride : 0;
-        } else {
-            reaching = middle;
-            stride = 0;
-        }
-    }
-    addWays(shortWays);
-    return shortOf;
+    const int64_t from = remainderOf(child);
+    return from * sign < 0 || counts.answersAtOnce(slot, static_cast<int32_t>(from));
+}
+
+int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst,
+                                                const WideCount &all, int64_t first, int32_t q)
+{
+    // The most leading children that stay short of the next progress point.
+    const ChildWays ways{[&children](int64_t child, WideCount &out) { return children.waysFrom(child, out); },
+                         [&children](int64_t child) { return children.answeredAtOnce(child); }};
+    const std::optional<LeadingChildren> leading = leadingChildrenShortOf(ways, fromFirst, all, waysToNextStop(), first,
+                                                                          q);
+    if (!leading)
+        return first;
+    addWays(leading->ways);
+    return leading->shortOf;
 }
 
 int64_t RunContext::skipChildrenWithoutWays(const SubtreeCounts &counts, int slot, int32_t remainder, int64_t first,

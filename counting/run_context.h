@@ -95,6 +95,8 @@ private:
         int64_t remainderOf(int64_t child) const { return remainder - child * value; }
         // The ways of child and every one after it; false where they are not known.
         bool waysFrom(int64_t child, WideCount &ways) const;
+        // Whether waysFrom(child) is answered from what is already built.
+        bool answeredAtOnce(int64_t child) const;
     };
 
     // Thrown to end a computation: the run was cancelled at a progress point ahead.
@@ -107,7 +109,8 @@ private:
     // the root). The levels above hold their counts in counts_.
     class Position;
 
-    int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, int64_t first, int32_t q);
+    int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, const WideCount &all,
+                                        int64_t first, int32_t q);
     SubtreeCounts *currentCounts();
     int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);

@@ -272,45 +272,80 @@ std::vector<uint64_t> CappedLevels::coefficients(const std::vector<int64_t> &val
     return data;
 }
 
+const CappedLevels::Block *CappedLevels::sourceFor(int slot, size_t run, int64_t low, int64_t high) const
+{
+    // The block of this level that holds low..high, else the lowest higher one from which they
+    // are derived.
+    const std::vector<int64_t> own = valuesUpTo(slot);
+    const Block *source = nullptr;
+    for (const Block &block : blocks_) {
+        if (block.run != run || block.level < slot || (source != nullptr && block.level > source->level))
+            continue;
+        const std::vector<int64_t> higher = valuesUpTo(block.level);
+        const int64_t span = std::accumulate(higher.begin() + static_cast<ptrdiff_t>(own.size()), higher.end(),
+                                             int64_t{0});
+        const int64_t bottom = block.bottom == 0 ? 0 : block.bottom + span;
+        if (bottom <= low && block.bottom + block.count - 1 >= high)
+            source = &block;
+    }
+    return source;
+}
+
+bool CappedLevels::answersAtOnce(int slot, int64_t remainder) const
+{
+    if ((slot <= shape_.capSlot && remainder >= capSize_) || valuesUpTo(slot).empty())
+        return true;
+    for (size_t k = 0; k < runs_.size(); ++k) {
+        const int64_t high = remainder - runs_[k].offset;
+        const int64_t count = std::min(runs_[k].length(shape_.limbs), high + 1);
+        if (high >= 0 && sourceFor(slot, k, high - count + 1, high) == nullptr)
+            return false;
+    }
+    return true;
+}
+
 const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t low, int64_t high)
 {
-    for (Block &block : blocks_) {
-        if (block.level == slot && block.run == run && block.bottom <= low && block.bottom + block.count - 1 >= high) {
-            block.lastUse = ++uses_;
-            return &block;
-        }
+    const Block *source = sourceFor(slot, run, low, high);
+    if (source != nullptr && source->level == slot) {
+        const_cast<Block *>(source)->lastUse = ++uses_;
+        return source;
     }
     // A level's coefficients are those of a higher level times (1 - x^v) for each value in
     // between, from the higher block's bottom plus their sum on: one pass per value, much
-    // less than a block of its own. So a new block is made for the highest level, reaching
-    // far enough down for every level under it, and the others are taken from it.
+    // less than a block of its own. So the first block is made for the highest level, reaching
+    // far enough down for every level under it, and the others are taken from it. Once blocks
+    // of higher levels are kept elsewhere, a level asked far from them (the search for the
+    // child that holds a progress point) gets a block of its own values only: fewer values,
+    // less work.
     const std::vector<int64_t> own = valuesUpTo(slot);
     const auto spanTo = [&own, this](int level) {
         const std::vector<int64_t> values = valuesUpTo(level);
         return std::accumulate(values.begin() + static_cast<ptrdiff_t>(own.size()), values.end(), int64_t{0});
     };
-    const Block *source = nullptr;
-    for (const Block &block : blocks_) {
-        if (block.run != run || block.level <= slot || (source != nullptr && block.level > source->level))
-            continue;
-        const int64_t bottom = block.bottom == 0 ? 0 : block.bottom + spanTo(block.level);
-        if (bottom <= low && block.bottom + block.count - 1 >= high)
-            source = &block;
-    }
     Block derived{};
     if (source == nullptr) {
-        const int top = shape_.topSlot;
+        const bool higherKept = std::any_of(blocks_.begin(), blocks_.end(), [slot, run](const Block &block) {
+            return block.run == run && block.level > slot;
+        });
+        const int top = higherKept ? slot : shape_.topSlot;
         const std::vector<int64_t> values = valuesUpTo(top);
         const int64_t sum = std::accumulate(values.begin(), values.end(), int64_t{0});
         // Room below for the next remainders asked for, which mostly step down from this one;
         // a block costs about as much as its width plus the values' sum anyway.
         const int64_t bottom = std::max<int64_t>(0, low - spanTo(top) - (high - low) / 4 -
                                                         std::min<int64_t>(sum, high) - 1024);
-        const int64_t count = high - bottom + 1;
+        // A block of the level's own is asked for by the search for a progress point, which
+        // asks the child before this one as well: room above for it.
+        const int64_t above = top == slot
+                                  ? std::min(shape_.sizes[static_cast<size_t>(slot - 1)] + 1024, shape_.amount - high)
+                                  : 0;
+        const int64_t blockTop = high + std::max<int64_t>(above, 0);
+        const int64_t count = blockTop - bottom + 1;
         if (static_cast<uint64_t>(count) * shape_.limbs * sizeof(uint64_t) > kBlockBudgetBytes ||
-            CoefficientBlock::footprintBytes(values, high, static_cast<uint64_t>(count)) > kBlockBudgetBytes)
+            CoefficientBlock::footprintBytes(values, blockTop, static_cast<uint64_t>(count)) > kBlockBudgetBytes)
             return nullptr;
-        const Block &made = keep(Block{top, run, bottom, count, coefficients(values, bottom, high), 0});
+        const Block &made = keep(Block{top, run, bottom, count, coefficients(values, bottom, blockTop), 0});
         if (top == slot)
             return &made;
         derived = made;

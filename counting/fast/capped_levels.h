@@ -52,6 +52,9 @@ public:
     // The ways found on entering slot's level (slot >= capSlot) with 0 <= remainder <= amount;
     // false where the coefficients would not fit into their memory budget.
     bool ways(int slot, int64_t remainder, WideCount &out);
+    // Whether ways(slot, remainder) is answered from the blocks kept (or one of a higher level
+    // near it), without a block of its own.
+    bool answersAtOnce(int slot, int64_t remainder) const;
 
     // The largest cap size whose table is built, and what the blocks may take.
     static constexpr int64_t kMaxTableSize = int64_t{1} << 21;
@@ -79,6 +82,7 @@ private:
     std::vector<int64_t> valuesBelow() const;
     std::vector<int64_t> valuesUpTo(int slot) const;
     const Block *blockFor(int slot, size_t run, int64_t low, int64_t high);
+    const Block *sourceFor(int slot, size_t run, int64_t low, int64_t high) const;
     const Block &keep(Block block);
     std::vector<uint64_t> coefficients(const std::vector<int64_t> &values, int64_t bottom, int64_t top) const;
 

@@ -352,10 +352,10 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     return true;
 }
 
-const SubtreeCounts::CachedBlock *SubtreeCounts::blockFor(int slot, int64_t remainder)
+const SubtreeCounts::CachedBlock *SubtreeCounts::coveringBlock(int slot, int64_t remainder) const
 {
-    CachedBlock *best = nullptr;
-    for (CachedBlock &cached : blocks_) {
+    const CachedBlock *best = nullptr;
+    for (const CachedBlock &cached : blocks_) {
         if (cached.level < slot || remainder > cached.block.top())
             continue;
         int64_t lowest = remainder;
@@ -366,9 +366,39 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::blockFor(int slot, int64_t rema
         if (best == nullptr || cached.level < best->level)
             best = &cached;
     }
+    return best;
+}
+
+const SubtreeCounts::CachedBlock *SubtreeCounts::blockFor(int slot, int64_t remainder)
+{
+    auto *best = const_cast<CachedBlock *>(coveringBlock(slot, remainder));
     if (best != nullptr)
         best->lastUse = ++uses_;
     return best;
+}
+
+bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
+{
+    // As waysInOrder chooses; only a block of the series still to be computed (or the whole
+    // count still to be counted) takes long.
+    if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
+        return true;
+    if (slot == kSlotCount && remainder == amount_ && wholeAsked_)
+        return true;
+    const int64_t counted = int64_t{remainder} * sign_;
+    if (mixedSigns_) {
+        if (counted < 0 || counted > amountSize_)
+            return true;
+        if (capSlot_ != 0)
+            return slot >= capSlot_ ? capped_->answersAtOnce(slot, counted) : belowCap_->answersAtOnce(slot, remainder);
+    }
+    if (slot <= 3 || counted < 0)
+        return true;
+    if (slot <= tables_->levels() && counted <= std::numeric_limits<int32_t>::max())
+        return true;
+    if (sparse_ != nullptr && slot <= sparse_->levels() && counted <= amountCounted())
+        return true;
+    return coveringBlock(slot, counted) != nullptr;
 }
 
 const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)

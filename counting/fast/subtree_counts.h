@@ -65,6 +65,10 @@ public:
     // the amount is wholeCount().
     bool ways(int slot, int32_t remainder, WideCount &out);
 
+    // Whether ways(slot, remainder) is answered from what is already built (formulas, tables,
+    // the sums met in the middle, blocks kept), without a long computation.
+    bool answersAtOnce(int slot, int32_t remainder) const;
+
     // The ways of the whole run, W(levels() = 12, amount), where they can be counted without
     // visiting them. Where the values have one sign (the remainders never change sign) the
     // count does not depend on their order, so it is counted in the order that costs least:
@@ -115,6 +119,7 @@ private:
     bool visitEndsInAnError(int slot, int32_t remainder) const;
     int64_t amountCounted() const;
     const CachedBlock *blockFor(int slot, int64_t remainder);
+    const CachedBlock *coveringBlock(int slot, int64_t remainder) const;
     const CachedBlock *addBlock(int slot, int64_t top);
 
     std::array<int32_t, kSlotCount> values_;

@@ -352,6 +352,41 @@ TEST(FastAgainstPlain, EventsAtPointsAheadOfTheEnumeration)
     }
 }
 
+// The same with values of both signs, caps of 40 and 700 in slots 3 and 5 and the values that
+// walk the remainder above them: the run walks to the point through levels whose children hold
+// few ways each, where the search for the child that holds it asks counts far apart. Both sign
+// patterns, counts as chosen and from the series only.
+TEST(FastAgainstPlain, EventsAtPointsAheadWithCapsInLowSlots)
+{
+    const std::pair<const char *, std::string> patterns[] = {
+        {"positive amount", "E1 1\nE2 1\nE3 -40\nE4 3\nE5 -700\nE6 5\nE7 11\nEB 2400\n"},
+        {"reverse signs", "E1 -1\nE2 -1\nE3 40\nE4 -3\nE5 700\nE6 -5\nE7 -11\nEB -2400\n"},
+    };
+    const std::pair<const char *, std::string> table[] = {
+        {"listing switched on", "@3 check\n"},
+        {"a nested run changes a value above the caps", "@2 E7 13\n@2 ok\n"},
+        {"a nested run changes a cap", "@4 E5 -600\n@4 ok\n"},
+        {"listing switched on and values changed", "@2 check\n@2 E6 7\n@2 ok\n"},
+        {"cancelled", "@5 esc\n"},
+    };
+    for (const auto &[pattern, values] : patterns) {
+        for (const auto &[name, events] : table) {
+            SCOPED_TRACE(std::string(pattern) + ": " + name);
+            const std::string script = values + "E8 x\nE9 x\nE10 x\nE11 x\nE12 x\n" + events + "ok\ndump\n";
+            const auto expected = kgh::testing::runScriptPlain(script);
+            for (const bool seriesOnly : {false, true}) {
+                for (const int64_t stepsPerCheck : {0, 1}) {
+                    kgh::headless::Options fast;
+                    fast.run.seriesOnly = seriesOnly;
+                    fast.run.stepsPerCheck = stepsPerCheck;
+                    EXPECT_EQ(runScript(script, fast), expected)
+                        << (seriesOnly ? "series only" : "counts as chosen") << ", steps per check: " << stepsPerCheck;
+                }
+            }
+        }
+    }
+}
+
 // Values where each combination of the nine largest adds few ways with the three smallest: the
 // points ahead are known from the thresholds of the three smallest (about 2 of the 40 million
 // ways), while the counts are worked out. A cancel request there, or a nested run that changes
