@@ -34,23 +34,34 @@ uint64_t shiftedRight(uint64_t x, int shift)
     return shift >= 64 ? 0 : x >> shift;
 }
 
-// log2 of about the tuples of counts of these values whose sum is at most amount: the volume of
-// the simplex, with half of each value's size added to the amount for the cubes at its border.
-double log2Tuples(std::span<const int64_t> group, int64_t amount)
-{
-    if (group.empty())
-        return 0;
-    double sum = 0;
-    double logProduct = 0;
-    for (size_t i = 0; i < group.size(); ++i) {
-        sum += static_cast<double>(group[i]);
-        logProduct += std::log2(static_cast<double>(group[i])) + std::log2(static_cast<double>(i + 1));
+// log2 of about the tuples of counts of a group of values whose sum is at most amount: the
+// volume of the simplex, with half of each value's size added to the amount for the cubes at
+// its border (and at least the counts of its smallest value alone).
+class TupleEstimate {
+public:
+    explicit TupleEstimate(int64_t amount) : amount_(static_cast<double>(amount)) {}
+    void add(int64_t value)
+    {
+        ++size_;
+        sum_ += static_cast<double>(value);
+        logProduct_ += std::log2(static_cast<double>(value)) + std::log2(static_cast<double>(size_));
+        smallest_ = std::min(smallest_, static_cast<double>(value));
     }
-    const double simplex = static_cast<double>(group.size()) * std::log2(static_cast<double>(amount) + sum / 2) -
-                           logProduct;
-    const int64_t smallest = *std::min_element(group.begin(), group.end());
-    return std::max(simplex, std::log2(static_cast<double>(amount / smallest) + 1));
-}
+    double log2Tuples() const
+    {
+        if (size_ == 0)
+            return 0;
+        const double simplex = size_ * std::log2(amount_ + sum_ / 2) - logProduct_;
+        return std::max(simplex, std::log2(std::floor(amount_ / smallest_) + 1));
+    }
+
+private:
+    double amount_;
+    int size_ = 0;
+    double sum_ = 0;
+    double logProduct_ = 0;
+    double smallest_ = std::numeric_limits<double>::max();
+};
 
 // Entries the lists of a split hold at once at the most: the first list with the second being
 // built (the list below it and its own) or sorted (with a buffer as long), or the first being
@@ -210,8 +221,13 @@ std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, i
     };
     for (size_t modulus = 0; modulus < n; ++modulus) {
         for (uint32_t mask = 0; mask < (uint32_t{1} << (n - 1)); ++mask) {
-            const double in = std::exp2(log2Tuples(groups(modulus, mask, true), amount));
-            const double out = std::exp2(log2Tuples(groups(modulus, mask, false), amount));
+            TupleEstimate inMask(amount);
+            TupleEstimate outOfMask(amount);
+            for (size_t i = 0, bit = 0; i < n; ++i)
+                if (i != modulus)
+                    ((mask >> bit++) & 1U ? inMask : outOfMask).add(kept[i]);
+            const double in = std::exp2(inMask.log2Tuples());
+            const double out = std::exp2(outOfMask.log2Tuples());
             // The larger list first; estimates may be off by some, so twice the budget passes.
             const double first = std::max(in, out);
             const double second = std::min(in, out);

@@ -51,8 +51,8 @@ constexpr double kResidueMeetingNsPerEntry = 40;
 constexpr double kSeriesNsPerElementPass = 0.35;
 
 // About the nanoseconds CoefficientBlock::single takes for a(top), or infinity where it does not
-// fit: residues in 16-bit words, each log2(top / sum) halvings of a pass per two values over
-// twice the values' sum.
+// fit: below the values' sum one series up to top, a pass a value; above it residues in 16-bit
+// words, each log2(top / sum) halvings of a pass per two values over twice the values' sum.
 double singleSeriesNs(std::span<const int64_t> values, int64_t top)
 {
     double sum = 0;
@@ -63,10 +63,13 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
             ++used;
         }
     }
+    const double bits = CoefficientBlock::boundBits(values, top);
+    if (static_cast<double>(top) < sum)
+        return (static_cast<double>(top) + 1) * used * (bits / 64 + 1) * kSeriesNsPerElementPass;
     const double elements = std::min(sum, static_cast<double>(top) + 1) + sum;
     if (elements > static_cast<double>(SubtreeCounts::kSeriesBudgetBytes))
         return std::numeric_limits<double>::infinity();
-    const double residues = std::ceil((CoefficientBlock::boundBits(values, top) + 1) / 14.0);
+    const double residues = std::ceil((bits + 1) / 14.0);
     const double halvings = top > sum ? std::log2(static_cast<double>(top) / sum) + 1 : 1;
     return residues * halvings * (used + 1) / 2 * elements * kSeriesNsPerElementPass;
 }
