@@ -18,12 +18,12 @@
 
 #include "accessibility.h"
 #include "application.h"
-#include "counting_run.h"
 #include "device_size.h"
 #include "layout.h"
 #include "message_boxes.h"
 #include "millisecond_clock.h"
 #include "push_button.h"
+#include "run_control.h"
 #include "scaling.h"
 #include "starting_texts.h"
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "counting_run.h"
 #include "form_logic.h"
 #include "row_list_model.h"
+#include "run_control.h"
 #include "window_ops.h"
 
 class QCheckBox;

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "counting_run.h"
 #include "fake_window.h"
+#include "run_control.h"
 #include "starting_texts.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "counting_run.h"
+#include "run_control.h"
 #include "window_ops.h"
 
 namespace {

@@ -5,23 +5,16 @@
 
 #include <cstdint>
 #include <exception>
-#include <string_view>
+#include <optional>
 
-#include "window_ops.h"
+#include "run_host.h"
+#include "wide_count.h"
 
 namespace kgh {
 
-inline constexpr int32_t kUnreadableValue = 100000000;
+// The list takes rows 1..kLastListedRow of a run; a progress point comes every kProgressStep ways.
 inline constexpr int32_t kLastListedRow = 100000;
 inline constexpr int32_t kProgressStep = 1000000;
-inline constexpr std::string_view kPleaseWait = "Bitte warten";
-inline constexpr std::string_view kCancelled = "Abbruch";
-inline constexpr std::string_view kCapBlankRow = " ";
-inline constexpr std::string_view kCapRow = "Es sind max. 100000 Zeilen m\xC3\xB6glich";
-
-// Deep enough for any person clicking "OK" at event points, shallow enough that the nested
-// event handling cannot exhaust the stack.
-inline constexpr int kMaxNestedRuns = 100;
 
 enum class Enumerator {
     Fast,  // adds subtrees in which nothing is to be seen at once
@@ -47,11 +40,11 @@ public:
     const char *what() const noexcept override { return "step budget exhausted"; }
 };
 
-// One counting run behind "OK": reads the fields, enumerates every way of paying the amount,
-// lists, shows progress and honours a cancel request. Failures leave as ProgramError.
-void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &settings = {});
-
-// A cancel request, looked at by the run at its next million ways.
-void AbbrechenClick(WindowState &state);
+// Counts the ways of paying amount with the shared values, slot 12 slowest, listing each one
+// found while listing is on, passing a progress point every million ways and ending at the first
+// one where a cancel is requested. The host sees all of it (runStarting comes once the run is set
+// up, before the first way). Returns the number of ways, or nothing when the run was cancelled.
+// Failures leave as ProgramError.
+std::optional<WideCount> countWays(RunShared shared, int32_t amount, RunHost &host, const RunSettings &settings = {});
 
 } // namespace kgh

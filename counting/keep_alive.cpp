@@ -7,7 +7,7 @@
 
 namespace kgh {
 
-KeepAlive::KeepAlive(WindowOps &ops, Hook *hook, int64_t stepsPerCheck)
+KeepAlive::KeepAlive(RunHost &ops, Hook *hook, int64_t stepsPerCheck)
     : ops_(ops), hook_(hook), stepsPerCheck_(stepsPerCheck > 0 ? stepsPerCheck : kStepsPerCheck), outer_(current_)
 {
     current_ = this;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "window_ops.h"
+#include "run_host.h"
 
 namespace kgh {
 
@@ -13,7 +13,7 @@ namespace kgh {
 // run long (loops over many ways, passes over long arrays, filling tables) reports its work
 // with KeepAlive::work(steps), where a step is roughly one cheap operation (an addition, a
 // loop step): the call costs a decrement, the clock is read only every kStepsPerCheck steps,
-// and WindowOps::keepAlive is called once kIntervalMs have passed since the last call (event
+// and RunHost::keepAlive is called once kIntervalMs have passed since the last call (event
 // points do not reset this: a call right after one costs the window next to nothing). Outside
 // a run, work() does nothing.
 //
@@ -36,7 +36,7 @@ public:
         ~Hook() = default;
     };
 
-    explicit KeepAlive(WindowOps &ops, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
+    explicit KeepAlive(RunHost &ops, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
     ~KeepAlive();
     KeepAlive(const KeepAlive &) = delete;
     KeepAlive &operator=(const KeepAlive &) = delete;
@@ -51,7 +51,7 @@ public:
 private:
     static void check();
 
-    WindowOps &ops_;
+    RunHost &ops_;
     Hook *hook_;
     int64_t stepsPerCheck_;
     KeepAlive *outer_;

@@ -35,16 +35,4 @@ std::string formatRow(int32_t n, const WayCounts &counts, const std::array<int32
     return row;
 }
 
-void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts)
-{
-    ops.appendRow(formatRow(n, counts, state.V));
-    if (n % 10 == 0 && ops.eventsDue())
-        ops.letEventsThrough();
-}
-
-void WindowOps::NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts)
-{
-    appendWayRow(*this, state, n, counts);
-}
-
 } // namespace kgh

@@ -7,15 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "window_ops.h"
+#include "slots.h"
 
 namespace kgh {
 
 // "n: " followed by "cxv " for each used slot from 1 to 11 and "cxv" for slot 12.
 std::string formatRow(int32_t n, const WayCounts &counts, const std::array<int32_t, kSlotCount> &values);
-
-// Appends the way as a row (with the values in force now) and lets events through after
-// every tenth row.
-void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts);
 
 } // namespace kgh

@@ -80,13 +80,13 @@ private:
     bool used_ = false;
 };
 
-RunContext::RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings)
+RunContext::RunContext(RunHost &ops, RunShared state, int32_t amount, const RunSettings &settings)
     : ops_(ops), state_(state), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
       stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly),
-      keepAlive_(ops, bulk_ ? this : nullptr, settings.stepsPerCheck), valuesKnown_(state.V)
+      keepAlive_(ops, bulk_ ? this : nullptr, settings.stepsPerCheck), valuesKnown_(state.values)
 {
     if (bulk_) {
-        lowerBound_.emplace(state_.V, amount_);
+        lowerBound_.emplace(state_.values, amount_);
         if (!lowerBound_->usable())
             lowerBound_.reset();
     }
@@ -123,13 +123,13 @@ bool RunContext::continueAtPointAhead()
         {
             if (run.walkingTo_) { // left by an exception on the way
                 run.walkingTo_.reset();
-                run.state_.V = values;
-                run.state_.ListMode = listMode;
+                run.state_.values = values;
+                run.state_.listing = listMode;
             }
         }
     } restore{*this, valuesAfter, listModeAfter};
-    state_.V = valuesBeforePoint_;
-    state_.ListMode = false;
+    state_.values = valuesBeforePoint_;
+    state_.listing = false;
     countsChecked_ = false;
     if (resumeSlot_ == kRootPosition)
         return addInBulk(kSlotCount, amount_) || enumerate(*this, kSlotCount, amount_);
@@ -139,8 +139,8 @@ bool RunContext::continueAtPointAhead()
 void RunContext::arrivedAtPointAhead()
 {
     walkingTo_.reset();
-    state_.V = valuesAfterPoint_;
-    state_.ListMode = listModeAfterPoint_;
+    state_.values = valuesAfterPoint_;
+    state_.listing = listModeAfterPoint_;
     countsChecked_ = false;
     eventsLetThrough();
     showFigure(aheadPoint_);
@@ -150,13 +150,12 @@ bool RunContext::wayFound()
 {
     total_.increment();
     ++chunk_;
-    if (state_.ListMode) {
-        ops_.NeueZeile(state_, chunk_, counts_);
+    if (state_.listing) {
+        ops_.listWay(chunk_, counts_);
         eventsLetThrough(); // every tenth row lets events through
         if (chunk_ >= kLastListedRow) {
-            state_.ListMode = false;
-            ops_.appendRow(kCapBlankRow);
-            ops_.appendRow(kCapRow);
+            state_.listing = false;
+            ops_.listingStopped();
         }
     }
     if (chunk_ == kProgressStep) {
@@ -174,10 +173,8 @@ bool RunContext::wayFound()
             lastEventsMs_ = ops_.clockMs();
             eventsLetThrough();
         }
-        if (state_.StopFlag == 1) {
-            ops_.setEAText(kCancelled);
+        if (ops_.cancelRequested())
             return false;
-        }
         showFigure(point);
     }
     return true;
@@ -185,7 +182,7 @@ bool RunContext::wayFound()
 
 void RunContext::showFigure(const WideCount &point)
 {
-    ops_.setEAText(point.toDecimal() + "000000");
+    ops_.progressReached(point.toDecimal() + "000000");
 }
 
 WideCount RunContext::nextPoint() const
@@ -205,26 +202,22 @@ void RunContext::passAhead()
     const WideCount point = nextPoint();
     if (!ops_.eventsDue()) {
         // The gate lets this point pass without events: the cancel request ends the run here.
-        if (state_.StopFlag == 1) {
-            ops_.setEAText(kCancelled);
+        if (ops_.cancelRequested())
             throw Cancelled{};
-        }
         return;
     }
-    const std::array<int32_t, kSlotCount> values = state_.V;
+    const std::array<int32_t, kSlotCount> values = state_.values;
     const int slot = positionSlot_;
     const int64_t child = positionChild_;
     ops_.letEventsThrough();
     lastEventsMs_ = ops_.clockMs();
     aheadPoint_ = point;
-    if (state_.StopFlag == 1) {
-        ops_.setEAText(kCancelled);
+    if (ops_.cancelRequested())
         throw Cancelled{};
-    }
-    if (state_.V != values || state_.ListMode) {
+    if (state_.values != values || state_.listing) {
         valuesBeforePoint_ = values;
-        valuesAfterPoint_ = state_.V;
-        listModeAfterPoint_ = state_.ListMode;
+        valuesAfterPoint_ = state_.values;
+        listModeAfterPoint_ = state_.listing;
         walkingTo_ = waysAtPoint(point);
         resumeSlot_ = slot;
         resumeChild_ = child;
@@ -236,9 +229,9 @@ void RunContext::passAhead()
 
 void RunContext::atCheck()
 {
-    if (walkingTo_ || positionSlot_ == 0 || state_.ListMode)
+    if (walkingTo_ || positionSlot_ == 0 || state_.listing)
         return;
-    const bool cancelling = state_.StopFlag == 1;
+    const bool cancelling = ops_.cancelRequested();
     if (!cancelling && !ops_.eventsDue())
         return;
     const WideCount point = nextPoint();
@@ -266,7 +259,7 @@ void RunContext::growLowerBound(const WideCount &wanted)
 
 bool RunContext::addInBulk(int slot, int32_t remainder)
 {
-    if (!bulk_ || state_.ListMode)
+    if (!bulk_ || state_.listing)
         return false;
     Position position(*this, slot + 1, slot == kSlotCount ? 0 : counts_[static_cast<size_t>(slot)]);
     SubtreeCounts *counts = position.use(currentCounts());
@@ -304,7 +297,7 @@ bool RunContext::addUnseen(const WideCount &ways)
         reachable_ = end;
     // The points in these ways are reached: those due for events (or for a cancel request)
     // are passed ahead, the others only set the figure, of which the last one is seen.
-    while (reachable(nextPoint()) && (state_.StopFlag == 1 || ops_.eventsDue()))
+    while (reachable(nextPoint()) && (ops_.cancelRequested() || ops_.eventsDue()))
         passAhead();
     const WideCount lastBefore = std::max(total_.quotient(kProgressStep), aheadPoint_);
     addWays(ways);
@@ -318,7 +311,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
 {
     if (!bulk_ || slot < 2)
         return first;
-    if (state_.ListMode)
+    if (state_.listing)
         return slot == 2 ? nextChildWithAWay(remainder, first, q) : nextChildNotEmpty(slot, remainder, first, q);
     Position position(*this, slot, first);
     SubtreeCounts *counts = position.use(currentCounts());
@@ -441,10 +434,10 @@ SubtreeCounts *RunContext::currentCounts()
     if (countsChecked_)
         return subtreeCounts_.get();
     countsChecked_ = true;
-    if (subtreeCounts_ && subtreeCounts_->builtFor(state_.V, amount_, seriesOnly_))
+    if (subtreeCounts_ && subtreeCounts_->builtFor(state_.values, amount_, seriesOnly_))
         return subtreeCounts_.get();
     auto &shared = state_.subtreeCounts;
-    if (shared && shared->builtFor(state_.V, amount_, seriesOnly_) && !inUse(shared.get())) {
+    if (shared && shared->builtFor(state_.values, amount_, seriesOnly_) && !inUse(shared.get())) {
         subtreeCounts_ = shared;
         return subtreeCounts_.get();
     }
@@ -453,7 +446,7 @@ SubtreeCounts *RunContext::currentCounts()
     if (!inUse(shared.get()))
         shared.reset();
     try {
-        subtreeCounts_ = SubtreeCounts::build(state_.V, amount_, seriesOnly_);
+        subtreeCounts_ = SubtreeCounts::build(state_.values, amount_, seriesOnly_);
     } catch (const std::bad_alloc &) {
         // Without counts every way is visited: slower, same result.
     }
@@ -465,9 +458,9 @@ SubtreeCounts *RunContext::currentCounts()
 void RunContext::eventsLetThrough()
 {
     countsChecked_ = false;
-    if (state_.V != valuesKnown_) {
+    if (state_.values != valuesKnown_) {
         // What was known ahead holds for the values it was found for.
-        valuesKnown_ = state_.V;
+        valuesKnown_ = state_.values;
         reachable_ = total_;
         lowerBound_.reset();
     }

@@ -10,10 +10,9 @@
 
 #include "counting_run.h"
 #include "keep_alive.h"
-#include "row_format.h"
+#include "run_host.h"
 #include "ways_lower_bound.h"
 #include "wide_count.h"
-#include "window_ops.h"
 
 namespace kgh {
 
@@ -32,7 +31,7 @@ class SubtreeCounts;
 // it had until it stands exactly at that point, and goes on from there with the new ones.
 class RunContext final : private KeepAlive::Hook {
 public:
-    RunContext(WindowOps &ops, WindowState &state, int32_t amount, const RunSettings &settings);
+    RunContext(RunHost &ops, RunShared state, int32_t amount, const RunSettings &settings);
     ~RunContext();
     RunContext(const RunContext &) = delete;
     RunContext &operator=(const RunContext &) = delete;
@@ -40,7 +39,7 @@ public:
     // The whole enumeration: true when it completed, false when it was cancelled.
     bool enumerateAll();
 
-    WindowState &state() { return state_; }
+    const RunShared &state() const { return state_; }
     WayCounts &counts() { return counts_; }
     const WideCount &total() const { return total_; }
 
@@ -136,8 +135,8 @@ private:
     void arrivedAtPointAhead();
     void growLowerBound(const WideCount &wanted);
 
-    WindowOps &ops_;
-    WindowState &state_;
+    RunHost &ops_;
+    RunShared state_;
     const int32_t amount_;
     const bool bulk_;
     uint64_t *const stepBudget_;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "slots.h"
 #include "wide_count.h"
-#include "window_ops.h"
 
 namespace kgh {
 

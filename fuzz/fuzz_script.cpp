@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "counting_run.h"
 #include "headless_window.h"
+#include "run_control.h"
 #include "script.h"
 
 namespace {

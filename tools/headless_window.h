@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "counting_run.h"
 #include "form_logic.h"
+#include "run_control.h"
 #include "script.h"
 #include "window_ops.h"
 

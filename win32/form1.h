@@ -10,10 +10,10 @@
 #include <string>
 
 #include "auto_scroll.h"
-#include "counting_run.h"
 #include "dpi_scale.h"
 #include "form_logic.h"
 #include "layout.h"
+#include "run_control.h"
 #include "screen_reader_names.h"
 #include "window_ops.h"
 

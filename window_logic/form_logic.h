@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "counting_run.h"
 #include "list_panel.h"
+#include "run_control.h"
 #include "window_ops.h"
 
 namespace kgh {

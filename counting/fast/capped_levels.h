@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "slots.h"
 #include "wide_count.h"
-#include "window_ops.h"
 
 namespace kgh {
 

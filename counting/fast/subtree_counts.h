@@ -11,9 +11,9 @@
 #include "capped_levels.h"
 #include "coefficient_block.h"
 #include "meet_in_the_middle.h"
+#include "slots.h"
 #include "way_tables.h"
 #include "wide_count.h"
-#include "window_ops.h"
 
 namespace kgh {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "int128.h"
+#include "slots.h"
 #include "wide_count.h"
-#include "window_ops.h"
 
 namespace kgh {
 

@@ -15,12 +15,12 @@
 #include <string_view>
 
 #include "application.h"
-#include "counting_run.h"
 #include "errors.h"
 #include "fake_window.h"
 #include "form1.h"
 #include "form_fixture.h"
 #include "push_button.h"
+#include "run_control.h"
 #include "window_fixtures.h"
 
 namespace {

@@ -85,16 +85,14 @@ TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
     EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275, ways));
 }
 
-// A window whose keep-alive call throws, as a cancel may: the work on both threads ends and
+// A host whose keep-alive call throws, as a cancel may: the work on both threads ends and
 // the exception comes out (a helper thread still running would end the process).
-class ThrowingWindow final : public kgh::WindowOps {
+class ThrowingHost final : public kgh::RunHost {
 public:
-    void clearList() override {}
-    void appendRow(std::string_view) override {}
-    std::string editText(kgh::Edit) override { return {}; }
-    void setEAText(std::string_view) override {}
-    void setLabel4Text(std::string_view) override {}
-    bool listChecked() override { return false; }
+    void listWay(int32_t, const kgh::WayCounts &) override {}
+    void listingStopped() override {}
+    void progressReached(std::string_view) override {}
+    bool cancelRequested() override { return false; }
     bool eventsDue() override { return false; }
     void letEventsThrough() override {}
     uint32_t clockMs() override { return clock_ += 100; }
@@ -106,7 +104,7 @@ private:
 
 TEST(SingleCoefficient, AnExceptionFromTheKeepAliveEndsBothThreads)
 {
-    ThrowingWindow window;
+    ThrowingHost window;
     const kgh::KeepAlive alive(window);
     kgh::WideCount ways;
     for (int attempt = 0; attempt < 3; ++attempt)

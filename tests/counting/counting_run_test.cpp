@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "counting_run.h"
-#include "fake_window.h"
 #include "script_runner.h"
 #include "window_fixtures.h"
 
@@ -212,35 +214,86 @@ TEST(CountingRun, ListingSwitchedOnAtAProgressPointNumbersRowsFromOne)
                                                                 "3: 1x1 1000002x1 ", "4: 1000003x1 "}));
 }
 
-TEST(CountingRun, RefusesRunsNestedBeyondTheBound)
-{
-    std::string script;
-    for (int i = 0; i < kgh::kMaxNestedRuns; ++i)
-        script += "@1 ok\n";
-    script += "EB 1\nok\n";
-    const auto output = runScript(script);
-    EXPECT_EQ(linesOf(output, "error"), std::vector<std::string>{"Too many counting runs inside each other."});
-    EXPECT_EQ(linesOf(output, "Label4").size(), 2u * kgh::kMaxNestedRuns);
-}
+// The engine alone, behind a host of the test's own: what a run reports, in order.
+class RecordingHost final : public kgh::RunHost {
+public:
+    bool cancel = false;
+    bool due = false; // whether event points let events through
+    std::vector<std::string> reported;
+    int rows = 0;
 
-TEST(CountingRun, ElapsedTimeWrapsAroundIn32Bits)
+    void runStarting() override { reported.emplace_back("starting"); }
+    void listWay(int32_t n, const kgh::WayCounts &counts) override
+    {
+        // Only the first few rows and the last one are kept: a capped run lists 100000.
+        if (++rows <= 3 || n == kgh::kLastListedRow)
+            reported.push_back("row " + std::to_string(n) + " c1=" + std::to_string(counts[0]));
+    }
+    void listingStopped() override { reported.emplace_back("listing stopped"); }
+    void progressReached(std::string_view ways) override { reported.push_back("progress " + std::string(ways)); }
+    bool cancelRequested() override { return cancel; }
+    bool eventsDue() override { return due; }
+    void letEventsThrough() override { reported.emplace_back("events"); }
+    uint32_t clockMs() override { return 0; }
+};
+
+TEST(CountWays, ReportsToItsHostWithoutAWindow)
 {
-    const std::pair<std::vector<uint32_t>, std::string> table[] = {
-        {{1000, 1250}, "250 ms"},
-        {{0xFFFFFFF0u, 0x10u}, "32 ms"},
-        {{0, 0x80000000u}, "-2147483648 ms"},
-        {{5, 4}, "-1 ms"},
+    struct Case {
+        std::string name;
+        int32_t amount;
+        bool listing;
+        bool eventsDue;
+        bool cancel;
+        std::string ways; // "cancelled" when the run ends without a count
+        std::vector<std::string> reported;
+        bool listingAfter;
     };
-    for (const auto &[readings, shown] : table) {
-        SCOPED_TRACE(shown);
-        kgh::testing::FakeWindow window;
-        window.fields.fill("1");
-        window.fields[12] = "0";
-        window.eventsDueAtEventPoints = true;
-        window.clockReadings = readings;
-        kgh::WindowState state;
-        kgh::Button1Click(window, state);
-        EXPECT_EQ(window.label4, shown);
+    const Case table[] = {
+        {"listed", 2, true, false, false, "3", {"starting", "row 1 c1=2", "row 2 c1=1", "row 3 c1=0"}, true},
+        {"listing stops after the last row the list takes",
+         99999,
+         true,
+         false,
+         false,
+         "100000",
+         {"starting", "row 1 c1=99999", "row 2 c1=99998", "row 3 c1=99997", "row 100000 c1=0", "listing stopped"},
+         false},
+        {"progress every million",
+         2500000,
+         false,
+         true,
+         false,
+         "2500001",
+         {"starting", "events", "progress 1000000", "events", "progress 2000000"},
+         false},
+        {"cancelled at the first progress point",
+         2500000,
+         false,
+         true,
+         true,
+         "cancelled",
+         {"starting", "events"},
+         false},
+        {"cancelled without events", 2500000, false, false, true, "cancelled", {"starting"}, false},
+    };
+    for (const auto enumerator : {kgh::Enumerator::Fast, kgh::Enumerator::Plain}) {
+        for (const Case &c : table) {
+            SCOPED_TRACE(c.name + (enumerator == kgh::Enumerator::Fast ? ", fast" : ", plain"));
+            std::array<int32_t, kgh::kSlotCount> values{};
+            values.fill(100000000);
+            values[0] = 1;
+            values[1] = 1;
+            bool listing = c.listing;
+            std::shared_ptr<kgh::SubtreeCounts> counts;
+            RecordingHost host;
+            host.cancel = c.cancel;
+            host.due = c.eventsDue;
+            const auto ways = kgh::countWays({values, listing, counts}, c.amount, host, {enumerator});
+            EXPECT_EQ(ways ? ways->toDecimal() : "cancelled", c.ways);
+            EXPECT_EQ(host.reported, c.reported);
+            EXPECT_EQ(listing, c.listingAfter);
+        }
     }
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "counting_run.h"
 #include "errors.h"
 #include "fake_window.h"
+#include "run_control.h"
 #include "window_fixtures.h"
 
 namespace {

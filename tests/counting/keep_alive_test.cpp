@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "counting_run.h"
 #include "fake_window.h"
 #include "keep_alive.h"
+#include "run_control.h"
 
 namespace {
 
@@ -61,6 +62,17 @@ TEST(KeepAlive, AShortRunReadsTheClockOnlyForItsTime)
     EXPECT_EQ(window.label4, "250 ms");
 }
 
+// A host with nothing to show, whose clock stands still.
+struct QuietHost final : kgh::RunHost {
+    void listWay(int32_t, const kgh::WayCounts &) override {}
+    void listingStopped() override {}
+    void progressReached(std::string_view) override {}
+    bool cancelRequested() override { return false; }
+    bool eventsDue() override { return false; }
+    void letEventsThrough() override {}
+    uint32_t clockMs() override { return 0; }
+};
+
 struct CountingHook final : kgh::KeepAlive::Hook {
     int calls = 0;
     void atCheck() override { ++calls; }
@@ -71,19 +83,19 @@ struct CountingHook final : kgh::KeepAlive::Hook {
 // computation is the one in progress.
 TEST(KeepAlive, OnlyTheInnermostRunsHookIsCalledAtEachCheck)
 {
-    kgh::testing::FakeWindow window;
+    QuietHost host;
     CountingHook outerHook;
-    kgh::KeepAlive outer(window, &outerHook, 10);
+    kgh::KeepAlive outer(host, &outerHook, 10);
     for (int i = 0; i < 4; ++i)
         kgh::KeepAlive::work(5);
     EXPECT_EQ(outerHook.calls, 2);
     {
         CountingHook innerHook;
-        kgh::KeepAlive inner(window, &innerHook, 3);
+        kgh::KeepAlive inner(host, &innerHook, 3);
         kgh::KeepAlive::work(7);
         kgh::KeepAlive::work(3);
         EXPECT_EQ(innerHook.calls, 2);
-        kgh::KeepAlive withoutHook(window);
+        kgh::KeepAlive withoutHook(host);
         kgh::KeepAlive::work(uint64_t{1} << 20);
         EXPECT_EQ(innerHook.calls, 2);
     }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "counting_run.h"
+#include "run_control.h"
 #include "script_runner.h"
 
 namespace {

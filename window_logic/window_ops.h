@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 
-// The names follow the window's controls and handlers, so that the engine, the window and the
-// driver read alike:
+#include "run_host.h"
+
+// The names follow the window's controls and handlers, so that the window logic, the windows
+// and the driver read alike:
 //   E1..E12      the twelve value fields, E1 the smallest starting value (1), E12 the largest (5000)
 //   EB           the amount to pay ("Betrag")
 //   EA           the number of ways ("Anzahl"); during a run "Bitte warten", progress or "Abbruch"
@@ -21,18 +23,13 @@
 //   Button1Click the "OK" button: one counting run; AbbrechenClick ("cancel") the "ESC" button
 //   NeueZeile    ("new row") lists one way in ListBox1; CheckBox1 ("Auflisten", list) opens the list
 //   Form1        the window; OpenList and CloseList widen and narrow it for ListBox1
+// The counting engine knows none of them: a run (countWays, counting_run.h) reaches the window
+// through a RunHost that Button1Click (run_control.h) makes of the window's WindowOps and state.
 namespace kgh {
-
-inline constexpr int kSlotCount = 12;
 
 // The edit fields the run reads: the twelve denomination fields and the amount.
 enum class Edit { E1 = 1, E2, E3, E4, E5, E6, E7, E8, E9, E10, E11, E12, EB };
 inline constexpr size_t kFieldCount = 13;
-
-class SubtreeCounts;
-
-// Counts c1..c12 of one way; counts[0] is c1.
-using WayCounts = std::array<int32_t, kSlotCount>;
 
 inline Edit denominationField(int slot)
 {
@@ -77,13 +74,16 @@ public:
     virtual void letEventsThrough() = 0;
     // A millisecond clock that wraps around after 2^32 ms.
     virtual uint32_t clockMs() = 0;
-    // Called during long computations between event points, at least every 100 ms of such work
-    // (through KeepAlive, keep_alive.h): the window answers the window manager and repaints.
-    // It handles no input and lets no pending event through, so no handler runs here and the
-    // run's state cannot change under it. Should not throw.
+    // Called during long computations between event points (RunHost::keepAlive): the window
+    // answers the window manager and repaints. It handles no input and lets no pending event
+    // through, so no handler runs here and the run's state cannot change under it.
     virtual void keepAlive() {}
-    // Lists one way found as row n; every window does it as appendWayRow (row_format.h) does.
+    // Lists one way found as row n; every window does it as appendWayRow (below) does.
     virtual void NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts);
 };
+
+// Appends the way as a row (with the values in force now) and lets events through after
+// every tenth row.
+void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts);
 
 } // namespace kgh
