@@ -70,7 +70,7 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
     if (elements > static_cast<double>(SubtreeCounts::kSeriesBudgetBytes))
         return std::numeric_limits<double>::infinity();
     const double residues = std::ceil((bits + 1) / 14.0);
-    const double halvings = top > sum ? std::log2(static_cast<double>(top) / sum) + 1 : 1;
+    const double halvings = static_cast<double>(top) > sum ? std::log2(static_cast<double>(top) / sum) + 1 : 1;
     return residues * halvings * (used + 1) / 2 * elements * kSeriesNsPerElementPass;
 }
 
