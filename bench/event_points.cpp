@@ -5,10 +5,12 @@
 // real clock, clicks "ESC" a given time into the run (at the first event point from then on, as
 // a click waits for one in the window) and prints, in milliseconds of real time:
 //   first   from the run's start to its first progress figure ("-" when none is drawn)
+//   cpufirst the same in the CPU time of the process (both cores, where a count uses them)
 //   gap     the longest stretch between two event points (the start and the end count as such)
 //   cpugap  the same in the run's own CPU time, which a loaded machine does not stretch
 //   esc     from the click on "ESC" to the run's end ("-" without a click)
 //   total   the whole run
+//   cputotal the same in the CPU time of the process
 // and what EA shows at the end.
 //
 // usage: event_points_bench [--gate-ms N] [--esc-ms N] AMOUNT V1 .. V12
@@ -27,12 +29,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The CPU time of this thread, in milliseconds.
-double cpuMs()
+// The CPU time of this thread (the window's), in milliseconds.
+double cpuMs(clockid_t clock = CLOCK_THREAD_CPUTIME_ID)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The CPU time of the process, helper threads included.
+double processCpuMs()
+{
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 double msBetween(Clock::time_point from, Clock::time_point to)
@@ -53,6 +61,8 @@ public:
     double lastPointCpuMs = 0;
     double longestCpuGapMs = 0;
     double firstFigureMs = -1;
+    double firstFigureCpuMs = -1;
+    double startCpuMs = 0;
     Clock::time_point escAt;
     bool escClicked = false;
     bool ended = false;
@@ -65,8 +75,10 @@ public:
     {
         ea = text;
         const bool figure = text.size() > 6 && text.ends_with("000000");
-        if (figure && firstFigureMs < 0 && !ended)
+        if (figure && firstFigureMs < 0 && !ended) {
             firstFigureMs = msBetween(start, Clock::now());
+            firstFigureCpuMs = processCpuMs() - startCpuMs;
+        }
     }
     void setLabel4Text(std::string_view text) override
     {
@@ -137,6 +149,7 @@ int main(int argc, char **argv)
 
     window.start = window.lastPoint = Clock::now();
     window.lastPointCpuMs = cpuMs();
+    window.startCpuMs = processCpuMs();
     try {
         kgh::Button1Click(window, window.state);
     } catch (const std::exception &e) {
@@ -150,8 +163,9 @@ int main(int argc, char **argv)
     const double escToEndMs = window.escClicked                             ? msBetween(window.escAt, end)
                               : window.escMs >= 0 && totalMs > window.escMs ? totalMs - window.escMs
                                                                             : -1;
-    std::printf("first %s gap %s cpugap %s esc %s total %s EA %s\n", figure(window.firstFigureMs).c_str(),
+    std::printf("first %s cpufirst %s gap %s cpugap %s esc %s total %s cputotal %s EA %s\n",
+                figure(window.firstFigureMs).c_str(), figure(window.firstFigureCpuMs).c_str(),
                 figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(),
-                figure(totalMs).c_str(), window.ea.c_str());
+                figure(totalMs).c_str(), figure(processCpuMs() - window.startCpuMs).c_str(), window.ea.c_str());
     return 0;
 }

@@ -352,6 +352,31 @@ TEST(FastAgainstPlain, EventsAtPointsAheadOfTheEnumeration)
     }
 }
 
+// Values where each combination of the nine largest adds few ways with the three smallest: the
+// points ahead are known from the thresholds of the three smallest (about 2 of the 40 million
+// ways), while the counts are worked out. A cancel request there, or a nested run that changes
+// the values, acts at the same point as in a visit of every way.
+TEST(FastAgainstPlain, EventsAtPointsKnownFromThresholds)
+{
+    const std::string values = "E1 2\nE2 101\nE3 103\nE4 107\nE5 109\nE6 113\nE7 127\nE8 131\nE9 137\nE10 139\n"
+                               "E11 149\nE12 151\nEB 2500\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"cancelled at the first point", "@1 esc\n"},
+        {"cancelled at the second point", "@1 info\n@2 esc\n"},
+        {"a nested run changes a value, then a cancel", "@1 E12 150\n@1 EB 3\n@1 ok\n@1 EB 2500\n@3 esc\n"},
+    };
+    for (const auto &[name, events] : table) {
+        SCOPED_TRACE(name);
+        const std::string script = values + events + "ok\ndump\n";
+        const auto expected = kgh::testing::runScriptPlain(script);
+        for (const int64_t stepsPerCheck : {0, 1}) {
+            kgh::headless::Options fast;
+            fast.run.stepsPerCheck = stepsPerCheck;
+            EXPECT_EQ(runScript(script, fast), expected) << "steps per check: " << stepsPerCheck;
+        }
+    }
+}
+
 // Positive values: the number of ways does not depend on the slots the values stand in.
 TEST(FastAgainstPlain, SameValuesInAnyOrderSameCount)
 {

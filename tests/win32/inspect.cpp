@@ -49,6 +49,8 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include "wide_text.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,16 +58,11 @@
 
 namespace {
 
+// A text in UTF-8, its line breaks and tabs escaped so that it stays one field of one line.
 std::string utf8(const std::wstring &text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
     std::string escaped;
-    for (char c : out) {
+    for (char c : kgh::win32::narrow(text)) {
         if (c == '\r')
             escaped += "\\r";
         else if (c == '\n')

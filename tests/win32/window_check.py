@@ -234,10 +234,8 @@ class Check:
         self.stop_inspector()
         # Complete: all 23 controls made, and (on a busy machine a moment later) activated, with
         # the focus on the first field.
-        window = self.wait("the window is up", lambda: (lambda w: w if w and w.count == 23 else None)(
-            self.inspect_or_none()), timeout=120)
-        return self.wait("the window is active", lambda: (lambda w: w if w and w.focus else None)(
-            self.inspect_or_none()), timeout=20) or window
+        window = self.look_until("the window is up", self.inspect_or_none, lambda w: w.count == 23, timeout=120)
+        return self.look_until("the window is active", self.inspect_or_none, lambda w: w.focus, timeout=20) or window
 
     def stop_program(self):
         if self.app is not None and self.app.poll() is None:
@@ -332,6 +330,9 @@ class Check:
                 found[-1][3].append((fields[1].lower(), fields[2] == "1", fields[3] if len(fields) > 3 else ""))
         return found
 
+    def info_boxes(self):
+        return [box for box in self.boxes() if box[0] == "Info"]
+
     def x_geometry(self):
         """The window's size on the X screen, as the window manager shows it."""
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kleingeldhof$"], env=self.env,
@@ -352,6 +353,17 @@ class Check:
             if value or time.monotonic() > deadline:
                 return value
             time.sleep(0.2)
+
+    def look_until(self, what, look, condition, timeout=30.0):
+        """Looks (look()) until what it sees is there and meets condition; returns that sight, or None
+        at the timeout."""
+        return self.wait(what, lambda: (lambda seen: seen if seen is not None and condition(seen) else None)(
+            look()), timeout)
+
+    def inspect_until(self, what, condition, timeout=30.0):
+        """The window once condition holds of it; at the timeout a last look, which the failing
+        check then shows."""
+        return self.look_until(what, self.inspect, condition, timeout) or self.inspect()
 
     # Driving the window
 
@@ -375,23 +387,20 @@ class Check:
         if text:
             self.xdotool("type", "--delay", "30", "--", text)
         # During a run the typing is handled at the run's event points, a second or two apart.
-        self.wait(f"{name} reads {text!r}", lambda: self.inspect()[name].text == text, timeout=30)
+        self.inspect_until(f"{name} reads {text!r}", lambda w: w[name].text == text, timeout=30)
 
     def text_of(self, name):
         return self.inspect()[name].text
 
     def wait_text(self, name, expected, timeout=30.0):
-        return self.wait(f"{name} is {expected!r}", lambda: (lambda t: t if t == expected else None)(
-            self.text_of(name)), timeout) or self.text_of(name)
+        return self.inspect_until(f"{name} is {expected!r}", lambda w: w[name].text == expected, timeout)[name].text
 
     def wait_match(self, name, pattern, timeout=30.0):
-        return self.wait(f"{name} matches", lambda: (lambda t: t if pattern.match(t) else None)(
-            self.text_of(name)), timeout) or self.text_of(name)
+        return self.inspect_until(f"{name} matches", lambda w: pattern.match(w[name].text), timeout)[name].text
 
     def focused_window(self):
         """The window once it is active again, which comes a moment after a box has closed."""
-        return self.wait("the window is active", lambda: (lambda w: w if w.focus else None)(self.inspect()),
-                         timeout=10) or self.inspect()
+        return self.inspect_until("the window is active", lambda w: w.focus, timeout=10)
 
     def close_box_with_enter(self):
         self.key("Return")
@@ -443,8 +452,10 @@ class Check:
                                   tuple(scaled(n) for n in (210, 103, 208, 259)))
                 self.expect_layout_at(f"started at {dpi} dpi", window, dpi)
                 self.click("CheckBox1")
-                window = self.wait("the list opens", lambda: (lambda w: w if w["ListBox1"].visible else None)(
-                    self.inspect())) or self.inspect()
+                # The window's new size comes through the window manager, on a busy machine after
+                # the list shows.
+                window = self.inspect_until("the list opens",
+                                            lambda w: w["ListBox1"].visible and w.outer[2] == scaled(427))
                 self.expect_equal(f"checked: outer size at {dpi} dpi", window.outer[2:],
                                   (scaled(427), scaled(259)))
                 # The font grows with the dpi: the time in Label4 is as wide as its text.
@@ -461,22 +472,18 @@ class Check:
         """Told its monitor's dpi changed, the window lays itself out again at the new dpi."""
         self.start_program()
         self.inspector_lines("set-dpi", "144")
-        window = self.wait("laid out at 144 dpi", lambda: (lambda w: w if w.outer[2] == 312 else None)(
-            self.inspect()), timeout=10) or self.inspect()
+        window = self.inspect_until("laid out at 144 dpi", lambda w: w.outer[2] == 312, timeout=10)
         self.expect_equal("moved to 144 dpi: outer size 312 × 389, in place", window.outer, (210, 103, 312, 389))
         self.expect_layout_at("moved to 144 dpi", window, 144)
         self.click("CheckBox1")
-        window = self.wait("the list opens", lambda: (lambda w: w if w["ListBox1"].visible else None)(
-            self.inspect())) or self.inspect()
+        window = self.inspect_until("the list opens", lambda w: w["ListBox1"].visible and w.outer[2] == 641)
         self.expect_equal("then checked: 641 wide", window.outer[2:], (641, 389))
         self.inspector_lines("set-dpi", "96")
-        window = self.wait("laid out at 96 dpi", lambda: (lambda w: w if w.outer[2] == 427 else None)(
-            self.inspect()), timeout=10) or self.inspect()
+        window = self.inspect_until("laid out at 96 dpi", lambda w: w.outer[2] == 427, timeout=10)
         self.expect_equal("back at 96 dpi: 427 × 259", window.outer, (210, 103, 427, 259))
         self.expect_layout_at("back at 96 dpi", window, 96)
         self.click("CheckBox1")
-        window = self.wait("the list closes", lambda: (lambda w: w if w.outer[2] == 208 else None)(
-            self.inspect())) or self.inspect()
+        window = self.inspect_until("the list closes", lambda w: w.outer[2] == 208)
         self.expect_equal("then unchecked: 208 wide", window.outer[2:], (208, 259))
 
     def check_manifest(self):
@@ -518,7 +525,7 @@ class Check:
         subprocess.run(["xclip", "-selection", "clipboard"], input=LONG_NUMBER.encode(), env=self.env, check=True)
         self.click("EB")
         self.key("End", "shift+Home", "BackSpace", "ctrl+v")
-        self.wait("EB holds the number", lambda: self.inspect()["EB"].text == LONG_NUMBER, timeout=30)
+        self.inspect_until("EB holds the number", lambda w: w["EB"].text == LONG_NUMBER, timeout=30)
         self.click("Button1")
         boxes = self.wait("the error box opens", self.boxes, timeout=20) or []
         screen = (self.inspector_lines("screen") or ["screen\t0\t0"])[0].split("\t")
@@ -546,12 +553,10 @@ class Check:
         window = self.start_program()
         self.expect_equal("no scroll bars at 208 × 259", window.scroll_bars, "")
         self.resize(150, 200)
-        window = self.wait("scroll bars show", lambda: (lambda w: w if w.scroll_bars == "HV" else None)(
-            self.inspect()), timeout=10) or self.inspect()
+        window = self.inspect_until("scroll bars show", lambda w: w.scroll_bars == "HV", timeout=10)
         self.expect_equal("both scroll bars at 150 × 200", window.scroll_bars, "HV")
         self.resize(208, 259)
-        window = self.wait("scroll bars go", lambda: (lambda w: w if w.scroll_bars == "" else None)(
-            self.inspect()), timeout=10) or self.inspect()
+        window = self.inspect_until("scroll bars go", lambda w: w.scroll_bars == "", timeout=10)
         self.expect_equal("none again at 208 × 259, the controls in their places",
                           (window.scroll_bars, window["E7"].left, window["E7"].top), ("", 56, 48))
 
@@ -564,23 +569,22 @@ class Check:
     def check_keys(self):
         self.start_program()
         seen = []
-        for _ in TAB_ORDER:
+        for name in TAB_ORDER:
             self.key("Tab")
-            window = self.inspect()
-            seen.append(window.focus)
+            seen.append(self.focus_on(name).focus)
         self.expect_equal("Tab order", seen, TAB_ORDER)
         self.key("shift+Tab")
-        self.expect_equal("Shift+Tab goes back", self.inspect().focus, "Button2")
+        self.expect_equal("Shift+Tab goes back", self.focus_on("Button2").focus, "Button2")
         # A field reached with Tab shows its whole text selected.
         self.key("shift+Tab", "shift+Tab", "shift+Tab")
-        window = self.inspect()
+        window = self.focus_on("E9")
         self.expect_equal("a field reached with Shift+Tab has its text selected", (window.focus,
                                                                                     window["E9"].selection),
                           ("E9", "0-3"))
         for before, key, after in ARROWS:
             self.click(before) if before.startswith("E") else self.focus_by_tab(before)
             self.key(key)
-            self.expect_equal(f"{key} on {before}", self.inspect().focus, after)
+            self.expect_equal(f"{key} on {before}", self.focus_on(after).focus, after)
 
         # Enter in a field starts no run; on the focused "OK" it does.
         self.set_field("EB", "5")
@@ -588,7 +592,7 @@ class Check:
         time.sleep(1.0)
         self.expect_equal("Enter in EB starts no run", self.text_of("EA"), "")
         self.key("Tab", "Tab")
-        self.expect_equal("Tab from EB reaches OK past EA", self.inspect().focus, "Button1")
+        self.expect_equal("Tab from EB reaches OK past EA", self.focus_on("Button1").focus, "Button1")
         self.key("Return")
         self.expect_equal("Enter on the focused OK counts", self.wait_text("EA", "4"), "4")
         # Esc from anywhere places a cancel request; with none due, the next run is untouched.
@@ -597,11 +601,19 @@ class Check:
         self.click("Button1")
         self.expect_equal("Esc with no run in progress changes nothing", self.wait_text("EA", "4"), "4")
 
+    def focus_on(self, name):
+        """The window once the focus is on name, or at the timeout with the focus where it is: a key
+        sent is handled a moment later, on a busy machine seconds later."""
+        return self.inspect_until(f"the focus on {name}", lambda w: w.focus == name, timeout=10)
+
     def focus_by_tab(self, name):
+        focus = self.inspect().focus
         for _ in range(len(TAB_ORDER) + 1):
-            if self.inspect().focus == name:
+            if focus == name:
                 return
             self.key("Tab")
+            # Each Tab seen to take effect before the next is sent, so that none goes past name.
+            focus = self.inspect_until("the focus moves", lambda w, before=focus: w.focus != before, timeout=10).focus
 
     def check_counts(self):
         self.start_program()
@@ -622,8 +634,7 @@ class Check:
     def check_listing(self, screenshot):
         self.start_program()
         self.click("CheckBox1")
-        window = self.wait("the list opens", lambda: (lambda w: w if w.outer[2] == 427 else None)(self.inspect()))
-        window = window or self.inspect()
+        window = self.inspect_until("the list opens", lambda w: w.outer[2] == 427)
         self.expect_equal("checked: outer size 427 × 259", window.outer, (210, 103, 427, 259))
         self.expect_equal("checked: outer size on the X screen", self.x_geometry(), (427, 259))
         self.expect_equal("checked: the list box shows", (window["ListBox1"].visible, window["CheckBox1"].check),
@@ -642,8 +653,7 @@ class Check:
         if screenshot:
             self.take_screenshot(screenshot)
         self.click("CheckBox1")
-        window = self.wait("the list closes", lambda: (lambda w: w if w.outer[2] == 208 else None)(self.inspect()))
-        window = window or self.inspect()
+        window = self.inspect_until("the list closes", lambda w: w.outer[2] == 208)
         self.expect_equal("unchecked: outer size 208 × 259, the list hidden, its rows kept",
                           (window.outer, window["ListBox1"].visible, window["ListBox1"].rows),
                           ((210, 103, 208, 259), False, 4563))
@@ -694,8 +704,8 @@ class Check:
     def check_listing_mid_run(self):
         self.expect("a long run shows progress", PROGRESS.match(self.start_endless_run()), self.text_of("EA"))
         self.click("CheckBox1")
-        rows = self.wait("the list fills up", lambda: (lambda n: n if n >= 100002 else None)(
-            self.inspect()["ListBox1"].rows), timeout=120)
+        rows = self.inspect_until("the list fills up", lambda w: w["ListBox1"].rows >= 100002,
+                                  timeout=120)["ListBox1"].rows
         self.expect_equal("listing switched on mid-run stops at the cap", rows, 100002)
         first = self.rows(1, 1)
         self.expect("the rows listed mid-run are numbered from 1", first and first[0].startswith("1: "),
@@ -705,13 +715,12 @@ class Check:
         self.expect("the run goes on after the cap", self.wait(
             "progress moves", lambda: self.text_of("EA") != progress, timeout=20), progress)
         self.key("Escape")
-        window = self.wait("the run stops", lambda: (lambda w: w if w["EA"].text == "Abbruch" else None)(
-            self.inspect()), timeout=20) or self.inspect()
+        window = self.inspect_until("the run stops", lambda w: w["EA"].text == "Abbruch", timeout=20)
         self.expect_equal("Esc cancels the run", (window["EA"].text, window["Label4"].text), ("Abbruch", ""))
         time.sleep(0.5)
         self.expect_equal("the cancelled run has ended", self.text_of("EA"), "Abbruch")
         self.click("CheckBox1")
-        self.wait("the list closes", lambda: self.inspect().outer[2] == 208)
+        self.inspect_until("the list closes", lambda w: w.outer[2] == 208)
 
     def check_nested_run(self):
         self.start_endless_run()
@@ -721,8 +730,7 @@ class Check:
         # The inner run's time shows when it has ended; the outer run leaves Label4 empty.
         self.wait_match("Label4", ELAPSED, timeout=60)
         self.key("Escape")
-        window = self.wait("the outer run stops", lambda: (lambda w: w if w["EA"].text == "Abbruch" else None)(
-            self.inspect()), timeout=20) or self.inspect()
+        window = self.inspect_until("the outer run stops", lambda w: w["EA"].text == "Abbruch", timeout=20)
         # The inner run finished (its time stays in Label4); the outer one was then cancelled.
         self.expect("a nested run ends inside the outer one, which Esc then cancels",
                     window["EA"].text == "Abbruch" and ELAPSED.match(window["Label4"].text),
@@ -750,7 +758,7 @@ class Check:
         # During a run the box holds the run until it is closed.
         self.start_endless_run()
         self.click("Button2")
-        self.wait("the info box opens", lambda: [box for box in self.boxes() if box[0] == "Info"], timeout=20)
+        self.wait("the info box opens", self.info_boxes, timeout=20)
         held = self.text_of("EA")
         time.sleep(1.0)
         self.expect_equal("a run waits while the info box is open", self.text_of("EA"), held)
@@ -780,8 +788,8 @@ class Check:
         x, y = self.centre_of("Button1")
         clicked = time.monotonic()
         self.xdotool("mousemove", str(x), str(y), "click", "1")
-        running = self.wait("a progress figure", lambda: (lambda ea, label: ea and PROGRESS.match(ea) and label == "")(
-            *self.run_texts()), timeout=60)
+        running = self.look_until("a progress figure", self.run_texts,
+                                  lambda texts: texts[0] and PROGRESS.match(texts[0]) and texts[1] == "", timeout=60)
         return clicked if self.expect(f"{what}: a progress figure is drawn", running, repr(self.run_texts())) else None
 
     def wait_into_run(self, clicked, what):
@@ -791,21 +799,15 @@ class Check:
         return self.expect(f"{what}: the run still goes on a second in", label == "" and PROGRESS.match(ea or ""),
                            f"EA {ea!r}, Label4 {label!r}")
 
-    def check_large_values_run(self):
-        """A long run of large values: progress figures from its start on, Esc a second into it ends it
-        with "Abbruch" within half a second, and the info box opened during it holds it."""
-        self.start_program()
-        for name, text in LARGE_VALUES.items():
-            self.set_field(name, text)
-        self.set_field("EB", LARGE_AMOUNT)
-        info = self.centre_of("Button2")
-
-        clicked = self.start_large_run("large values")
-        if clicked is None or not self.wait_into_run(clicked, "large values, Esc"):
-            return
-        self.xdotool("key", "Escape")
-        # From here the key has been pressed. A look that still misses "Abbruch" and began more
-        # than the limit after this shows the window late, whatever the look's own time.
+    def cancel_a_second_in(self, what, press):
+        """Starts a run of large values and a second into it cancels it with press (what names it):
+        "Abbruch" must show within half a second. False when no run could be started."""
+        clicked = self.start_large_run("large values" if what == "Esc" else f"large values, {what}")
+        if clicked is None or not self.wait_into_run(clicked, f"large values, {what}"):
+            return False
+        press()
+        # From here the key or button has been pressed. A look that still misses "Abbruch" and began
+        # more than the limit after this shows the window late, whatever the look's own time.
         pressed = time.monotonic()
         missed_at = pressed
         while True:
@@ -815,31 +817,52 @@ class Check:
                 break
             missed_at = looked
         seen = time.monotonic() - pressed
-        self.expect_equal("large values: Esc a second into the run cancels it", (ea, label), ("Abbruch", ""))
-        self.expect(f"large values: \"Abbruch\" within {CANCEL_LIMIT} s of Esc", missed_at - pressed <= CANCEL_LIMIT,
-                    f"still not shown {missed_at - pressed:.2f} s after Esc")
-        print(f"      (\"Abbruch\" seen {seen:.2f} s after Esc, not yet {missed_at - pressed:.2f} s after it)",
+        self.expect_equal(f"large values: {what} a second into the run cancels it", (ea, label), ("Abbruch", ""))
+        self.expect(f"large values: \"Abbruch\" within {CANCEL_LIMIT} s of {what}",
+                    missed_at - pressed <= CANCEL_LIMIT, f"still not shown {missed_at - pressed:.2f} s after {what}")
+        print(f"      (\"Abbruch\" seen {seen:.2f} s after {what}, not yet {missed_at - pressed:.2f} s after it)",
               flush=True)
         time.sleep(1.0)
-        self.expect_equal("large values: the cancelled run has ended", self.run_texts(), ("Abbruch", ""))
+        self.expect_equal(f"large values: the run cancelled by {what} has ended", self.run_texts(), ("Abbruch", ""))
+        return True
+
+    def check_large_values_run(self):
+        """A long run of large values: progress figures from its start on, Esc (the key, and a click on
+        the ESC button) a second into it ends it with "Abbruch" within half a second, and the info box
+        opened during it holds it."""
+        self.start_program()
+        for name, text in LARGE_VALUES.items():
+            self.set_field(name, text)
+        self.set_field("EB", LARGE_AMOUNT)
+        info = self.centre_of("Button2")
+        escape_button = self.centre_of("Abbrechen")
+
+        if not self.cancel_a_second_in("Esc", lambda: self.xdotool("key", "Escape")):
+            return
+        if not self.cancel_a_second_in("a click on ESC", lambda: self.xdotool(
+                "mousemove", str(escape_button[0]), str(escape_button[1]), "click", "1")):
+            return
 
         clicked = self.start_large_run("large values, Info")
         if clicked is None or not self.wait_into_run(clicked, "large values, Info"):
             return
         self.xdotool("mousemove", str(info[0]), str(info[1]), "click", "1")
-        boxes = self.wait("the info box opens", lambda: [box for box in self.boxes() if box[0] == "Info"], timeout=30)
+        boxes = self.wait("the info box opens", self.info_boxes, timeout=30)
         held = self.run_texts()
-        self.expect("large values: Info during the run shows its box, the run in progress",
-                    boxes and held[1] == "" and PROGRESS.match(held[0] or ""), f"{boxes!r}, EA and Label4 {held!r}")
+        if not self.expect("large values: Info during the run shows its box, the run in progress",
+                           boxes and held[1] == "" and PROGRESS.match(held[0] or ""),
+                           f"{boxes!r}, EA and Label4 {held!r}"):
+            # Without the box the run's texts would seem held whenever its event points are far apart.
+            return
         time.sleep(1.0)
         self.expect_equal("large values: EA and Label4 stay while the box is open", self.run_texts(), held)
         self.close_box_with_enter()
         self.expect("large values: the run goes on when the box is closed", self.wait(
             "progress moves", lambda: self.run_texts()[0] != held[0], timeout=30), repr(held))
         self.key("Escape")
-        self.expect_equal("large values: and Esc then ends it", self.wait(
-            "the run is cancelled", lambda: (lambda texts: texts if texts == ("Abbruch", "") else None)(
-                self.run_texts()), timeout=30) or self.run_texts(), ("Abbruch", ""))
+        self.expect_equal("large values: and Esc then ends it", self.look_until(
+            "the run is cancelled", self.run_texts, lambda texts: texts == ("Abbruch", ""), timeout=30) or
+                          self.run_texts(), ("Abbruch", ""))
 
     def check_error_boxes(self):
         for fields, message, shown in ERRORS:
