@@ -18,6 +18,10 @@
 
 #include "keep_alive.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace kgh {
 namespace {
 
@@ -109,6 +113,24 @@ struct ModPrime {
     }
 };
 
+// to[2 j + parity] = from[j], to[2 j + 1 - parity] = 0 for j < count, where the two do not
+// overlap.
+template <typename W>
+void spreadApart(W *to, const W *from, size_t count, size_t parity)
+{
+    if (parity == 0) {
+        for (size_t j = 0; j < count; ++j) {
+            to[2 * j] = from[j];
+            to[2 * j + 1] = 0;
+        }
+    } else {
+        for (size_t j = 0; j < count; ++j) {
+            to[2 * j] = 0;
+            to[2 * j + 1] = from[j];
+        }
+    }
+}
+
 // Thrown on a helper thread when the computation it works for has ended.
 struct Stopped {};
 
@@ -169,6 +191,13 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
         // From the top down, a slice at a time (each element moves up, onto free places).
         for (size_t high = width; high > 0;) {
             const size_t low = high > kSlice ? high - kSlice : 0;
+            if (L == 1 && 2 * low >= high && 2 * high <= size) {
+                // Apart from where they lie and all inside: a plain loop, in vector registers.
+                spreadApart(z + 2 * low, z + low, high - low, parity);
+                pass(high - low);
+                high = low;
+                continue;
+            }
             for (size_t j = high; j-- > low;) {
                 Word element[L];
                 for (size_t k = 0; k < L; ++k)
@@ -196,9 +225,15 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
             length -= a + b;
             sliced(0, length, 3 * L, [&](size_t from, size_t to) {
                 for (size_t i = from; i < to; ++i) {
-                    ring.add(z + i * L, z + (i + a) * L);
-                    ring.add(z + i * L, z + (i + b) * L);
-                    ring.add(z + i * L, z + (i + a + b) * L);
+                    // Summed in registers: stored once.
+                    Word element[L];
+                    for (size_t k = 0; k < L; ++k)
+                        element[k] = z[i * L + k];
+                    ring.add(element, z + (i + a) * L);
+                    ring.add(element, z + (i + b) * L);
+                    ring.add(element, z + (i + a + b) * L);
+                    for (size_t k = 0; k < L; ++k)
+                        z[i * L + k] = element[k];
                 }
             });
         }
@@ -231,6 +266,9 @@ constexpr uint64_t kPrimes32[] = {(uint64_t{1} << 31) - 1,   (uint64_t{1} << 31)
 constexpr uint64_t kPrimes16[] = {32749, 32719, 32717, 32713, 32707, 32693, 32687, 32653, 32647, 32633, 32621, 32611};
 constexpr uint64_t kPrimes8[] = {127, 113, 109, 107, 103, 101, 97, 89, 83, 79, 73, 71, 67};
 
+// Vectors of more bytes than this are bound by memory in every pass.
+constexpr uint64_t kCacheBytes = uint64_t{1} << 25;
+
 // The moduli of a single coefficient's residues in words of 64, 32, 16 or 8 bits: the narrower,
 // the more residues, each taking less memory.
 struct Moduli {
@@ -246,38 +284,62 @@ struct Moduli {
     // Modulus i from i = 1 (i = 0 is 2^w, which does not fit into 64 bits for w = 64).
     uint64_t at(size_t i) const { return i == 1 ? ~uint64_t{0} >> (64 - wordBits) : primes()[i - 2]; }
     size_t available() const { return 2 + primes().size(); }
-    // Bits that modulus i adds at least (the primes of 64-bit words lie above 2^61).
-    int bits(size_t i) const { return i == 0 ? wordBits : i == 1 ? wordBits - 1 : wordBits == 64 ? 61 : wordBits - 2; }
+    // Bits that modulus i adds, at least: its logarithm, a little less.
+    double bits(size_t i) const
+    {
+        if (i == 0)
+            return wordBits;
+        return std::log2(static_cast<double>(at(i))) - 1e-6;
+    }
     size_t bytesPerElement() const { return static_cast<size_t>(wordBits) / 8; }
 };
 
+// Where the kernel backs large buffers with huge pages on request: fewer page faults and TLB
+// misses on the passes over a residue's vector.
+void adviseHugePages([[maybe_unused]] void *begin, [[maybe_unused]] size_t bytes)
+{
+#ifdef __linux__
+    // The advice takes whole pages: the huge pages that lie wholly inside the buffer.
+    constexpr uintptr_t kHuge = uintptr_t{1} << 21;
+    const auto first = (reinterpret_cast<uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kHuge - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
+// a(top) modulo the moduli first, first + step, ... into residues, one after the other in one
+// vector (its pages are faulted in once, not once a residue).
 template <typename W>
-uint64_t residueIn(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
-                   const std::atomic<bool> *stop)
+void residuesIn(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first, size_t step,
+                std::vector<uint64_t> &residues, const std::atomic<bool> *stop)
 {
     // Not zeroed here: the computation clears what it uses.
     const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
     const auto z = std::make_unique_for_overwrite<W[]>(size);
-    if (index == 0)
-        transposedHalving(WrappingWord<W>{}, values, top, width, z.get(), stop);
-    else if (index == 1)
-        transposedHalving(OnesComplement<W>{}, values, top, width, z.get(), stop);
-    else
-        transposedHalving(ModPrime<W>{static_cast<W>(moduli.at(index))}, values, top, width, z.get(), stop);
-    return z[0];
+    adviseHugePages(z.get(), size * sizeof(W));
+    for (size_t index = first; index < residues.size(); index += step) {
+        if (index == 0)
+            transposedHalving(WrappingWord<W>{}, values, top, width, z.get(), stop);
+        else if (index == 1)
+            transposedHalving(OnesComplement<W>{}, values, top, width, z.get(), stop);
+        else
+            transposedHalving(ModPrime<W>{static_cast<W>(moduli.at(index))}, values, top, width, z.get(), stop);
+        residues[index] = z[0];
+    }
 }
 
-// a(top) modulo the index'th modulus.
-uint64_t residue(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t index,
-                 const std::atomic<bool> *stop)
+void workOutResidues(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first,
+                     size_t step, std::vector<uint64_t> &out, const std::atomic<bool> *stop)
 {
     if (moduli.wordBits == 8)
-        return residueIn<uint8_t>(values, top, width, moduli, index, stop);
-    if (moduli.wordBits == 16)
-        return residueIn<uint16_t>(values, top, width, moduli, index, stop);
-    if (moduli.wordBits == 32)
-        return residueIn<uint32_t>(values, top, width, moduli, index, stop);
-    return residueIn<uint64_t>(values, top, width, moduli, index, stop);
+        residuesIn<uint8_t>(values, top, width, moduli, first, step, out, stop);
+    else if (moduli.wordBits == 16)
+        residuesIn<uint16_t>(values, top, width, moduli, first, step, out, stop);
+    else if (moduli.wordBits == 32)
+        residuesIn<uint32_t>(values, top, width, moduli, first, step, out, stop);
+    else
+        residuesIn<uint64_t>(values, top, width, moduli, first, step, out, stop);
 }
 
 // The number below the product of the moduli with these residues (Garner's mixed radix).
@@ -426,9 +488,107 @@ WideCount countFromLimbs(const std::vector<uint64_t> &limbs)
 
 namespace kgh {
 
+namespace {
+
+// About the element steps the series takes for the one coefficient a(top) of these values, to
+// choose between ways of working it out.
+double seriesSteps(const std::vector<int64_t> &kept, int64_t top)
+{
+    if (kept.empty() || top <= 0)
+        return 1;
+    const auto total = static_cast<double>(sumOf(kept));
+    const auto count = static_cast<double>(kept.size());
+    const double bits = singleBoundBits(kept, top);
+    if (static_cast<double>(top) < total)
+        return (static_cast<double>(top) + 1) * count * (std::floor(bits / 64) + 1);
+    const double halvings = std::log2(static_cast<double>(top) / total) + 1;
+    return total * (count + 2 * halvings * (count / 2 + 2)) * (std::floor(bits / 62) + 1);
+}
+
+// The sums up to top of multiples of the large values, one for each tuple of their counts,
+// where there are at most limit of them (else false).
+bool sumsUpTo(std::span<const int64_t> large, int64_t top, size_t limit, std::vector<int64_t> &sums)
+{
+    sums.assign(1, 0);
+    for (const int64_t v : large) {
+        const size_t before = sums.size();
+        for (size_t i = 0; i < before; ++i) {
+            for (int64_t sum = sums[i] + v; sum <= top; sum += v) {
+                if (sums.size() >= limit)
+                    return false;
+                sums.push_back(sum);
+            }
+        }
+    }
+    return true;
+}
+
+bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budgetBytes, WideCount &out);
+
+} // namespace
+
 bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out)
 {
-    const std::vector<int64_t> kept = valuesUpTo(values, top);
+    std::vector<int64_t> kept = valuesUpTo(values, top);
+    std::sort(kept.begin(), kept.end());
+    // Where the large values have few tuples of counts that fit under the top, a(top) is the
+    // sum over those tuples of the small values' coefficient at what each leaves: a series over
+    // the small values' sum alone for each (for values far apart: a few small ones, the rest
+    // near the top).
+    const double whole = seriesSteps(kept, top);
+    size_t bestSplit = 0;
+    double bestSteps = whole / 2;
+    std::vector<int64_t> sums;
+    // The search itself takes a small share of the series at most: with each value more among
+    // the large ones the tuples only grow, so once they pass that share, none is left.
+    const double searched = std::min(whole / (64 * static_cast<double>(kept.size())), double{1 << 20});
+    for (size_t split = kept.size(); split-- > 1;) {
+        const std::vector<int64_t> small(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(split));
+        const double perSum = seriesSteps(small, top);
+        const double limit = std::min(bestSteps / perSum, searched);
+        if (limit < 1)
+            continue;
+        const std::span<const int64_t> large(kept.data() + split, kept.size() - split);
+        if (!sumsUpTo(large, top, static_cast<size_t>(limit), sums)) {
+            if (limit == searched)
+                break;
+            continue;
+        }
+        if (static_cast<double>(sums.size()) * perSum < bestSteps) {
+            bestSteps = static_cast<double>(sums.size()) * perSum;
+            bestSplit = split;
+        }
+    }
+    const std::span<const int64_t> large(kept.data() + bestSplit, kept.size() - bestSplit);
+    if (bestSplit != 0 && sumsUpTo(large, top, static_cast<size_t>(searched), sums)) {
+        const std::vector<int64_t> small(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(bestSplit));
+        std::sort(sums.begin(), sums.end());
+        WideCount total;
+        bool counted = true;
+        for (size_t i = 0; i < sums.size() && counted;) {
+            size_t same = i + 1;
+            while (same < sums.size() && sums[same] == sums[i])
+                ++same;
+            WideCount part;
+            counted = singleBySeries(small, top - sums[i], budgetBytes, part);
+            part.multiplyAdd(same - i, 0);
+            total += part;
+            i = same;
+        }
+        if (counted) {
+            out = total;
+            return true;
+        }
+    }
+    // Largest first: each sweep of a halving shortens the vector by its values for the next.
+    std::reverse(kept.begin(), kept.end());
+    return singleBySeries(kept, top, budgetBytes, out);
+}
+
+namespace {
+
+bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budgetBytes, WideCount &out)
+{
     if (top < 0 || kept.empty()) {
         out = WideCount(top == 0 ? 1 : 0);
         return true;
@@ -462,17 +622,21 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     for (const int wordBits : {64, 32, 16, 8}) {
         const Moduli candidate{wordBits};
         const uint64_t bytes = elements * candidate.bytesPerElement();
+        // The count is below 2^bits: moduli whose product reaches that tell it.
         size_t needed = 0;
-        int covered = 0;
-        while (covered <= bits && needed < candidate.available())
+        double covered = 0;
+        while (covered < bits && needed < candidate.available())
             covered += candidate.bits(needed++);
-        if (bytes > budgetBytes || covered <= bits)
+        if (bytes > budgetBytes || covered < bits)
             continue;
-        const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes;
-        // Each residue costs its bytes and about four more an element in work that does not
-        // wait for memory (the first series' passes over small values depend on the element
-        // before).
-        const uint64_t cost = elements * (candidate.bytesPerElement() + 4);
+        // (A thread pays only for a long series.)
+        const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes && elements >= kSlice;
+        // Each residue costs its bytes and, where its vector fits into the caches, about four
+        // more an element in work that does not wait for memory (the first series' passes
+        // over small values depend on the element before). Beyond them the passes wait for
+        // memory: words of 8 bits cost half of those of 16 a residue, 16 half of 32.
+        const uint64_t perElement = 4 * candidate.bytesPerElement() + (bytes > kCacheBytes ? 1 : 16);
+        const uint64_t cost = elements * perElement;
         const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
         const uint64_t all = needed * cost;
         if (family.wordBits == 0 || all < bestAll || (all == bestAll && wall < bestWall)) {
@@ -486,7 +650,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     if (family.wordBits == 0)
         return false;
 
-    std::vector<uint64_t> residues(moduli);
+    std::vector<uint64_t> found(moduli);
     std::atomic<bool> stop{false};
     std::exception_ptr helperFailed;
     std::thread helper;
@@ -507,8 +671,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         try {
             helper = std::thread([&] {
                 try {
-                    for (size_t i = 1; i < moduli; i += 2)
-                        residues[i] = residue(kept, top, width, family, i, &stop);
+                    workOutResidues(kept, top, width, family, 1, 2, found, &stop);
                 } catch (const Stopped &) {
                 } catch (...) {
                     helperFailed = std::current_exception();
@@ -519,14 +682,15 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         }
     }
     const size_t step = helper.joinable() ? 2 : 1;
-    for (size_t i = 0; i < moduli; i += step)
-        residues[i] = residue(kept, top, width, family, i, nullptr);
+    workOutResidues(kept, top, width, family, 0, step, found, nullptr);
     if (helper.joinable())
         helper.join();
     if (helperFailed)
         std::rethrow_exception(helperFailed);
-    out = fromResidues(residues, family);
+    out = fromResidues(found, family);
     return true;
 }
+
+} // namespace
 
 } // namespace kgh

@@ -28,10 +28,11 @@ public:
     static CoefficientBlock compute(std::span<const int64_t> values, int64_t top, size_t width);
 
     // The one coefficient a(top) alone, where it fits into budgetBytes: from its residues
-    // modulo 2^64 and primes below 2^62 (one word an element, as many moduli as a bound on the
-    // count asks for), worked out on this thread and, where there are two or more, one helper
-    // thread, which is joined before this returns (also when the work here throws). Throws
-    // std::bad_alloc like any allocation.
+    // modulo 2^w, 2^w - 1 and primes below 2^(w - 1) (one word of w bits an element, as many
+    // moduli as a bound on the count asks for), worked out on this thread and, where there are
+    // two or more, one helper thread, which is joined before this returns (also when the work
+    // here throws). Where the large values have few tuples of counts up to top, it is the sum
+    // over them of the small values' coefficients. Throws std::bad_alloc like any allocation.
     static bool single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out);
 
     // Bits a count of ways of paying top or less with these values can need, at the most.

@@ -62,6 +62,15 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
          {1, 2, 3, 5, 7, 11, 1000003, 2000003, 3000017, 5000011, 7000003, 9000011},
          3000037,
          ample},
+        // A few small values and large ones with few tuples of counts under the top: the small
+        // values' coefficient at what each tuple leaves, summed.
+        {"large values' tuples: 4000 reached three ways, the top on it", {1, 2, 3, 1000, 2000, 5000}, 4000, ample},
+        {"large values' tuples: the top at the smallest large value", {1, 2, 3, 1000, 2000, 5000}, 1000, ample},
+        {"large values' tuples: the top between two sums", {1, 2, 3, 1000, 2000, 5000}, 3999, ample},
+        {"large values' tuples, the small values' part in halvings",
+         {1, 2, 3, 5, 7, 11, 100003, 200003, 300017},
+         900001,
+         ample},
         {"one modulus, large values", {97, 101, 103, 107, 109, 113}, 100000, ample},
         {"one modulus, the top below the values' sum", {97, 101, 103, 107, 109, 113}, 600, ample},
         {"values above the top left out", {3, 7, 2147483647, 1000000, 11}, 999999, ample},
