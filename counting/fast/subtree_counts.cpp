@@ -4,12 +4,15 @@
 #include "subtree_counts.h"
 
 #include "meet_in_the_middle.h"
+#include "residue_meeting.h"
 #include "three_values.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace kgh {
 namespace {
@@ -39,6 +42,36 @@ size_t tableBudgetBytes(const std::array<int64_t, kSlotCount> &counted, int leve
     // Clamped before the conversion, which a 32-bit size_t could not hold.
     return static_cast<size_t>(
         std::clamp(operations / 4, double{1 << 20}, static_cast<double>(WayTables::kDefaultBudgetBytes)));
+}
+
+// About the nanoseconds the meeting modulo a value takes per entry of its lists (merges, two or
+// three passes of a radix sort, the join), and the series' one coefficient per element and pass
+// of one residue (measured on the development machine).
+constexpr double kResidueMeetingNsPerEntry = 40;
+constexpr double kSeriesNsPerElementPass = 0.35;
+
+// About the nanoseconds CoefficientBlock::single takes for a(top), or infinity where it does not
+// fit: below the values' sum one series up to top, a pass a value; above it residues in 16-bit
+// words, each log2(top / sum) halvings of a pass per two values over twice the values' sum.
+double singleSeriesNs(std::span<const int64_t> values, int64_t top)
+{
+    double sum = 0;
+    int used = 0;
+    for (const int64_t v : values) {
+        if (v <= top) {
+            sum += static_cast<double>(v);
+            ++used;
+        }
+    }
+    const double bits = CoefficientBlock::boundBits(values, top);
+    if (static_cast<double>(top) < sum)
+        return (static_cast<double>(top) + 1) * used * (bits / 64 + 1) * kSeriesNsPerElementPass;
+    const double elements = std::min(sum, static_cast<double>(top) + 1) + sum;
+    if (elements > static_cast<double>(SubtreeCounts::kSeriesBudgetBytes))
+        return std::numeric_limits<double>::infinity();
+    const double residues = std::ceil((bits + 1) / 14.0);
+    const double halvings = static_cast<double>(top) > sum ? std::log2(static_cast<double>(top) / sum) + 1 : 1;
+    return residues * halvings * (used + 1) / 2 * elements * kSeriesNsPerElementPass;
 }
 
 // Up to this size a cap's table costs less than a block of series coefficients.
@@ -184,6 +217,8 @@ bool SubtreeCounts::wholeCount(WideCount &out)
             // Tables built for this order that reach the top answer at once.
             if (!seriesOnly_ && tables_ != nullptr && tables_->levels() == kSlotCount)
                 wholeKnown_ = tables_->ways(kSlotCount, size, whole_);
+            if (!wholeKnown_ && !seriesOnly_)
+                wholeKnown_ = wholeByResidueMeeting(size);
             for (const auto &order : {bySize, ascending}) {
                 if (wholeKnown_)
                     break;
@@ -202,6 +237,26 @@ bool SubtreeCounts::wholeCount(WideCount &out)
     if (wholeKnown_)
         out = whole_;
     return wholeKnown_;
+}
+
+bool SubtreeCounts::wholeByResidueMeeting(int64_t size)
+{
+    // Where the values are so large that the ways are few, the sums of two groups of them met
+    // modulo a third (residue_meeting.h), where that costs less than the series' one
+    // coefficient would, or the series does not fit.
+    size_t held = 0;
+    for (const CachedBlock &block : blocks_)
+        held += block.block.bytes();
+    const size_t budget = kSeriesBudgetBytes - std::min(held, kSeriesBudgetBytes);
+    const std::span<const int64_t> values(counted_.data(), kSlotCount);
+    try {
+        const std::optional<ResiduePlan> plan = planResidueMeeting(values, size, budget);
+        if (!plan || static_cast<double>(plan->entries()) * kResidueMeetingNsPerEntry > singleSeriesNs(values, size))
+            return false;
+        return countByResidueMeeting(*plan, size, budget, whole_);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
 }
 
 bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)

@@ -112,6 +112,7 @@ private:
 
     bool waysInOrder(int slot, int32_t remainder, WideCount &out);
     bool wholeCountIsOrderFree() const;
+    bool wholeByResidueMeeting(int64_t size);
     void buildTables();
     void buildMixedSigns(int zeroSlot);
     bool seriesWays(int slot, int64_t remainder, WideCount &out);

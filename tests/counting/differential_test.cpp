@@ -428,6 +428,17 @@ TEST(FastAgainstPlain, SameValuesInAnyOrderSameCount)
          "400000",
          false},
         {"six small among large", {1, 2, 3, 5011, 1009, 2003, 9001, 7001, 3001, 4, 5, 6}, "30011", false},
+        // Too large for any block of the series: the whole count meets sums modulo a value.
+        {"values in 10^7..10^8 at their sum",
+         {41681838, 50708047, 23846710, 63158037, 74273970, 30800026, 22093050, 18927505, 12659816, 63900633, 83739467,
+          48839355},
+         "534628454",
+         true},
+        {"values in 10^7..10^8, one way",
+         {41681838, 50708047, 23846710, 63158037, 74273970, 30800026, 22093050, 18927505, 12659816, 63900633, 83739467,
+          48839355},
+         "282152323",
+         true},
     };
     std::mt19937 random(21);
     kgh::headless::Options gated; // events at the start only, not at each of ~10^13 points

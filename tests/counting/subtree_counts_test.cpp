@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "meet_in_the_middle.h"
+#include "residue_meeting.h"
 #include "subtree_counts.h"
 
 namespace {
@@ -250,6 +251,60 @@ TEST(SubtreeCounts, SumsMetInTheMiddleAgreeWithTheLoops)
     }
 }
 
+// The sums met modulo one value, for every value as the modulus and several splits of the rest
+// (the split as planned included), against the recurrence at every amount it reaches: a value 1
+// (no residue bits), duplicates that make one sum in many ways, values above the amount, and a
+// modulus whose residues need more bits than the quotients.
+TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
+{
+    constexpr int kBound = 2500;
+    const ValueSet sets[] = {
+        {"large values, few ways", {331, 407, 512, 613, 700, 777, 859, 901, 1013, 1100, 1201, 1333}},
+        {"duplicates", {300, 300, 450, 450, 600, 300, 750, 900, 450, 1050, 1200, 300}},
+        {"a value 1", {1, 97, 389, 401, 613, 797, 907, 1009, 1201, 1301, 1409, 1511}},
+        {"values above the amount", {401, 3000, 503, 2147483647, 607, 709, 811, 913, 2600, 1019, 1123, 1229}},
+        {"one small among large", {7, 1999, 2003, 2011, 2017, 2027, 2029, 2039, 2053, 2063, 2069, 2081}},
+    };
+    for (const ValueSet &set : sets) {
+        SCOPED_TRACE(set.name);
+        const LoopRecurrence expected(set.values, kBound);
+        const std::vector<int64_t> values(set.values.begin(), set.values.end());
+        // The modulus, and the rest split by a mask: none in the first group, all, every other one,
+        // the first five.
+        for (size_t modulus = 0; modulus < values.size(); ++modulus) {
+            for (const uint32_t mask : {0U, 0x7ffU, 0x555U, 0x1fU}) {
+                kgh::ResiduePlan plan;
+                plan.modulus = values[modulus];
+                for (size_t i = 0, bit = 0; i < values.size(); ++i)
+                    if (i != modulus)
+                        ((mask >> bit++) & 1U ? plan.first : plan.second).push_back(values[i]);
+                for (int amount = static_cast<int>(plan.modulus); amount <= kBound; amount += 7) {
+                    kgh::WideCount found;
+                    ASSERT_TRUE(kgh::countByResidueMeeting(plan, amount, size_t{64} << 20, found));
+                    ASSERT_EQ(found, expected.ways(12, amount))
+                        << "modulus " << plan.modulus << ", mask " << mask << ", amount " << amount;
+                }
+            }
+        }
+        for (int amount = 0; amount <= kBound; amount += amount < 50 ? 1 : 11) {
+            const auto plan = kgh::planResidueMeeting(values, amount, size_t{64} << 20);
+            // No value up to the amount: nothing to plan with.
+            ASSERT_EQ(plan.has_value(), amount >= *std::min_element(values.begin(), values.end()));
+            if (!plan)
+                continue;
+            kgh::WideCount found;
+            ASSERT_TRUE(kgh::countByResidueMeeting(*plan, amount, size_t{64} << 20, found));
+            ASSERT_EQ(found, expected.ways(12, amount)) << "planned, amount " << amount;
+        }
+    }
+    // Lists that do not fit into the memory given are not counted.
+    const std::vector<int64_t> small{1, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31};
+    EXPECT_FALSE(kgh::planResidueMeeting(small, 2147483647, size_t{64} << 20).has_value());
+    kgh::ResiduePlan tooLong{1, {2, 3, 5}, {7, 11, 13}, 0, 0};
+    kgh::WideCount found;
+    EXPECT_FALSE(kgh::countByResidueMeeting(tooLong, 100000000, size_t{1} << 20, found));
+}
+
 // With one sign the whole count does not depend on the order of the values: the same values
 // in several orders (as given, ascending, descending, shuffled), at an amount the loops reach
 // (where the given order's recurrence is the reference) and at a large one (where every order
@@ -469,6 +524,25 @@ const Known kKnownFewWays[] = {
       97455328},
      2147483647,
      "4911"},
+    // Where no split of the values meets in the middle on equal sums within its budget, the sums
+    // met modulo the smallest value count them (bench/event-points, seed 4). The count from
+    // MeetInTheMiddle on equal sums with a budget of 1 GiB, the four smallest values below the
+    // split (a walk of 1.4*10^8 look-ups, 7 s), in the order given and largest first.
+    {"random in 10^7..10^8 (seed 4), smallest first",
+     {12659816, 18927505, 22093050, 23846710, 30800026, 41681838, 48839355, 50708047, 63158037, 63900633, 74273970,
+      83739467},
+     2147483647,
+     "39467"},
+    {"random in 10^7..10^8 (seed 4), largest first",
+     {83739467, 74273970, 63900633, 63158037, 50708047, 48839355, 41681838, 30800026, 23846710, 22093050, 18927505,
+      12659816},
+     2147483647,
+     "39467"},
+    {"random in 10^7..10^8 (seed 4), as drawn",
+     {41681838, 50708047, 23846710, 63158037, 74273970, 30800026, 22093050, 18927505, 12659816, 63900633, 83739467,
+      48839355},
+     2147483647,
+     "39467"},
 };
 
 // Whole counts too large for PARI/GP's series here, from the simple series count
@@ -483,6 +557,11 @@ const Known kKnownFromTheSeriesCount[] = {
      {1012874, 1492388, 1117858, 1801087, 1411919, 1147697, 1717083, 1045370, 1145427, 1117905, 1561210, 1243062},
      100000000,
      "26078779"},
+    // Few ways at an amount where both the series and the sums met modulo a value count them.
+    {"random in 10^6..10^7 (few ways)",
+     {4267438, 7017563, 8837286, 1814047, 9447669, 4599098, 4719445, 5840603, 9144727, 4563090, 6520333, 8348119},
+     300000000,
+     "121739"},
 };
 
 // Rows counted with the counts as chosen only.

@@ -1,0 +1,316 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
+#include "residue_meeting.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "keep_alive.h"
+#include "meet_in_the_middle.h"
+
+namespace kgh {
+namespace {
+
+// A list entry while the sums are merged: the sum in the high word, its ways in the low one.
+// Once sorted by residue: the residue, the quotient and the ways, from the top bit down, in
+// fields as wide as the modulus and the amount ask for (residue and quotient take at most 33
+// bits, so the ways keep 31).
+constexpr uint64_t kMaxWays = (uint64_t{1} << 31) - 1;
+constexpr int kDigitBits = 8;
+// The candidates whose exact sizes are worked out before one is chosen.
+constexpr size_t kCandidatesChecked = 8;
+
+uint64_t shiftedLeft(uint64_t x, int shift)
+{
+    return shift >= 64 ? 0 : x << shift;
+}
+
+uint64_t shiftedRight(uint64_t x, int shift)
+{
+    return shift >= 64 ? 0 : x >> shift;
+}
+
+// log2 of about the tuples of counts of a group of values whose sum is at most amount: the
+// volume of the simplex, with half of each value's size added to the amount for the cubes at
+// its border (and at least the counts of its smallest value alone).
+class TupleEstimate {
+public:
+    explicit TupleEstimate(int64_t amount) : amount_(static_cast<double>(amount)) {}
+    void add(int64_t value)
+    {
+        ++size_;
+        sum_ += static_cast<double>(value);
+        logProduct_ += std::log2(static_cast<double>(value)) + std::log2(static_cast<double>(size_));
+        smallest_ = std::min(smallest_, static_cast<double>(value));
+    }
+    double log2Tuples() const
+    {
+        if (size_ == 0)
+            return 0;
+        const double simplex = size_ * std::log2(amount_ + sum_ / 2) - logProduct_;
+        return std::max(simplex, std::log2(std::floor(amount_ / smallest_) + 1));
+    }
+
+private:
+    double amount_;
+    int size_ = 0;
+    double sum_ = 0;
+    double logProduct_ = 0;
+    double smallest_ = std::numeric_limits<double>::max();
+};
+
+// Entries the lists of a split hold at once at the most: the first list with the second being
+// built (the list below it and its own) or sorted (with a buffer as long), or the first being
+// sorted.
+uint64_t peakEntries(uint64_t first, uint64_t second)
+{
+    return first + std::max(first, 2 * second);
+}
+
+// The sums up to top that counts of these values (largest first) make, ascending, each packed
+// with its number of ways. False where a list would pass maxEntries, with the one it is built
+// from, or a sum would have more than kMaxWays ways.
+bool sumsUpTo(std::span<const int64_t> values, uint64_t top, uint64_t maxEntries, std::vector<uint64_t> &out)
+{
+    std::vector<uint64_t> list{1}; // the sum 0, in one way
+    for (size_t level = 0; level < values.size(); ++level) {
+        // At most as many sums as tuples of counts: room for all of them, so that the list is
+        // never moved while it grows.
+        const uint64_t room = maxEntries - std::min<uint64_t>(maxEntries, list.size());
+        const uint64_t tuples = MeetInTheMiddle::tuplesUpTo(values.first(level + 1), static_cast<int64_t>(top), room);
+        if (tuples > room)
+            return false;
+        std::vector<uint64_t> sums;
+        sums.reserve(static_cast<size_t>(tuples));
+        // The sums of this level are those of the one below, and v plus those of this level:
+        // both runs ascend, so one merge that reads its own output behind it makes the list.
+        const auto v = static_cast<uint64_t>(values[level]);
+        size_t i = 0;
+        size_t j = 0;
+        while (true) {
+            const uint64_t fromBelow = i < list.size() ? list[i] >> 32 : top + 1;
+            const uint64_t shifted = j < sums.size() ? (sums[j] >> 32) + v : top + 1;
+            const uint64_t next = std::min(fromBelow, shifted);
+            if (next > top)
+                break;
+            uint64_t ways = 0;
+            if (fromBelow == next)
+                ways += list[i++] & 0xffffffffU;
+            if (shifted == next)
+                ways += sums[j++] & 0xffffffffU;
+            if (ways > kMaxWays || sums.size() == sums.capacity())
+                return false;
+            sums.push_back(next << 32 | ways);
+            KeepAlive::work();
+        }
+        list = std::move(sums);
+    }
+    out = std::move(list);
+    return true;
+}
+
+// The layout of a list sorted by residue modulo the modulus.
+struct Fields {
+    uint64_t modulus;
+    int residueBits;
+    int quotientBits;
+    int waysBits;
+
+    int residueShift() const { return quotientBits + waysBits; }
+    uint64_t waysMask() const { return (uint64_t{1} << waysBits) - 1; }
+    uint64_t residueOf(uint64_t entry) const { return shiftedRight(entry, residueShift()); }
+};
+
+// Turns packed sums (ascending) into residue, quotient and ways, in place.
+void toResidues(std::vector<uint64_t> &list, const Fields &fields)
+{
+    uint64_t quotient = 0;
+    uint64_t nextMultiple = fields.modulus;
+    for (uint64_t &entry : list) {
+        const uint64_t sum = entry >> 32;
+        if (sum >= nextMultiple) {
+            quotient = sum / fields.modulus;
+            nextMultiple = (quotient + 1) * fields.modulus;
+        }
+        const uint64_t residue = sum - quotient * fields.modulus;
+        entry = shiftedLeft(residue, fields.residueShift()) | quotient << fields.waysBits | (entry & 0xffffffffU);
+        KeepAlive::work();
+    }
+}
+
+// Calls work(from, to) on the consecutive slices of 0..size, reporting each to KeepAlive.
+template <typename Work>
+void inSlices(size_t size, Work &&work)
+{
+    constexpr size_t kSlice = size_t{1} << 15;
+    for (size_t from = 0; from < size; from += kSlice) {
+        const size_t to = std::min(size, from + kSlice);
+        work(from, to);
+        KeepAlive::work(to - from);
+    }
+}
+
+// Sorts by residue, stably (the quotients of a residue stay ascending): least significant digit
+// first, in digits of up to kDigitBits bits (few enough buckets for the scatter to stay in the
+// cache).
+void sortByResidue(std::vector<uint64_t> &list, const Fields &fields)
+{
+    if (fields.residueBits == 0)
+        return;
+    const int passes = (fields.residueBits + kDigitBits - 1) / kDigitBits;
+    const int digitBits = (fields.residueBits + passes - 1) / passes;
+    std::vector<uint64_t> buffer(list.size());
+    std::vector<size_t> starts(size_t{1} << digitBits);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = fields.residueShift() + pass * digitBits;
+        const uint64_t mask = (uint64_t{1} << digitBits) - 1;
+        std::fill(starts.begin(), starts.end(), 0);
+        inSlices(list.size(), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                ++starts[static_cast<size_t>((list[i] >> shift) & mask)];
+        });
+        size_t start = 0;
+        for (size_t &s : starts)
+            start += std::exchange(s, start);
+        inSlices(list.size(), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                buffer[starts[static_cast<size_t>((list[i] >> shift) & mask)]++] = list[i];
+        });
+        list.swap(buffer);
+    }
+}
+
+} // namespace
+
+std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, int64_t amount, size_t budgetBytes)
+{
+    if (amount < 0 || amount > std::numeric_limits<uint32_t>::max() ||
+        std::any_of(values.begin(), values.end(), [](int64_t v) { return v <= 0; }))
+        return std::nullopt;
+    // Values above the amount take no part.
+    std::vector<int64_t> kept;
+    for (const int64_t v : values)
+        if (v <= amount)
+            kept.push_back(v);
+    if (kept.empty())
+        return std::nullopt;
+    std::sort(kept.begin(), kept.end(), std::greater<>());
+    const uint64_t budgetEntries = budgetBytes / sizeof(uint64_t);
+    const size_t n = kept.size();
+
+    // Every modulus and every split of the rest, by their estimated sizes.
+    struct Candidate {
+        double entries;
+        size_t modulus;
+        uint32_t firstGroup;
+    };
+    std::vector<Candidate> candidates;
+    const auto groups = [&kept, n](size_t modulus, uint32_t mask, bool inMask) {
+        std::vector<int64_t> group;
+        for (size_t i = 0, bit = 0; i < n; ++i) {
+            if (i == modulus)
+                continue;
+            if (((mask >> bit++) & 1U) == (inMask ? 1U : 0U))
+                group.push_back(kept[i]);
+        }
+        return group;
+    };
+    for (size_t modulus = 0; modulus < n; ++modulus) {
+        for (uint32_t mask = 0; mask < (uint32_t{1} << (n - 1)); ++mask) {
+            TupleEstimate inMask(amount);
+            TupleEstimate outOfMask(amount);
+            for (size_t i = 0, bit = 0; i < n; ++i)
+                if (i != modulus)
+                    ((mask >> bit++) & 1U ? inMask : outOfMask).add(kept[i]);
+            const double in = std::exp2(inMask.log2Tuples());
+            const double out = std::exp2(outOfMask.log2Tuples());
+            // The larger list first; estimates may be off by some, so twice the budget passes.
+            const double first = std::max(in, out);
+            const double second = std::min(in, out);
+            if (first + std::max(first, 2 * second) > 2.0 * static_cast<double>(budgetEntries))
+                continue;
+            candidates.push_back(Candidate{first + second, modulus, in >= out ? mask : ~mask});
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate &a, const Candidate &b) { return a.entries < b.entries; });
+
+    // The few best by estimate, by their exact numbers of tuples (which bound the lists).
+    std::optional<ResiduePlan> best;
+    for (size_t c = 0; c < std::min(candidates.size(), kCandidatesChecked); ++c) {
+        ResiduePlan plan;
+        plan.modulus = kept[candidates[c].modulus];
+        plan.first = groups(candidates[c].modulus, candidates[c].firstGroup, true);
+        plan.second = groups(candidates[c].modulus, candidates[c].firstGroup, false);
+        plan.firstTuples = MeetInTheMiddle::tuplesUpTo(plan.first, amount, budgetEntries);
+        plan.secondTuples = MeetInTheMiddle::tuplesUpTo(plan.second, amount, budgetEntries);
+        if (plan.firstTuples < plan.secondTuples) {
+            std::swap(plan.first, plan.second);
+            std::swap(plan.firstTuples, plan.secondTuples);
+        }
+        if (peakEntries(plan.firstTuples, plan.secondTuples) > budgetEntries)
+            continue;
+        if (!best || plan.entries() < best->entries())
+            best = std::move(plan);
+    }
+    return best;
+}
+
+bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budgetBytes, WideCount &out)
+{
+    if (amount < 0 || amount > std::numeric_limits<uint32_t>::max() || plan.modulus <= 0 || plan.modulus > amount)
+        return false;
+    const auto top = static_cast<uint64_t>(amount);
+    Fields fields{static_cast<uint64_t>(plan.modulus), 0, 0, 0};
+    fields.residueBits = static_cast<int>(std::bit_width(fields.modulus - 1));
+    fields.quotientBits = static_cast<int>(std::bit_width(top / fields.modulus));
+    fields.waysBits = 64 - fields.residueBits - fields.quotientBits;
+    const uint64_t budgetEntries = budgetBytes / sizeof(uint64_t);
+
+    // The first group's sums a, and the second's as t = amount - b (ascending once reversed):
+    // a way is a pair of one residue with a <= t.
+    std::vector<uint64_t> first;
+    if (!sumsUpTo(plan.first, top, budgetEntries, first) || 2 * first.size() > budgetEntries)
+        return false;
+    toResidues(first, fields);
+    sortByResidue(first, fields);
+    std::vector<uint64_t> second;
+    if (!sumsUpTo(plan.second, top, budgetEntries - first.size(), second) ||
+        first.size() + 2 * second.size() > budgetEntries)
+        return false;
+    std::reverse(second.begin(), second.end());
+    for (uint64_t &entry : second)
+        entry = (top - (entry >> 32)) << 32 | (entry & 0xffffffffU);
+    toResidues(second, fields);
+    sortByResidue(second, fields);
+
+    // One merge in the order of residue and quotient, a before t where both are equal: the ways
+    // of the a's seen so far of t's residue are those that pair with t.
+    const uint64_t waysMask = fields.waysMask();
+    UInt128 total = 0;
+    uint64_t residue = std::numeric_limits<uint64_t>::max(); // of the a's counted in residueWays
+    uint64_t residueWays = 0;
+    size_t i = 0;
+    for (const uint64_t t : second) {
+        const uint64_t key = t >> fields.waysBits;
+        for (; i < first.size() && (first[i] >> fields.waysBits) <= key; ++i) {
+            const uint64_t r = fields.residueOf(first[i]);
+            if (r != residue) {
+                residue = r;
+                residueWays = 0;
+            }
+            residueWays += first[i] & waysMask;
+        }
+        if (fields.residueOf(t) == residue)
+            total += UInt128{residueWays} * (t & waysMask);
+        KeepAlive::work();
+    }
+    out = WideCount(total);
+    return true;
+}
+
+} // namespace kgh
