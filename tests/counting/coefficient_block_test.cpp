@@ -12,6 +12,7 @@
 
 #include "coefficient_block.h"
 #include "keep_alive.h"
+#include "quiet_host.h"
 
 namespace {
 
@@ -96,14 +97,8 @@ TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
 
 // A host whose keep-alive call throws, as a cancel may: the work on both threads ends and
 // the exception comes out (a helper thread still running would end the process).
-class ThrowingHost final : public kgh::RunHost {
+class ThrowingHost final : public kgh::testing::QuietHost {
 public:
-    void listWay(int32_t, const kgh::WayCounts &) override {}
-    void listingStopped() override {}
-    void progressReached(std::string_view) override {}
-    bool cancelRequested() override { return false; }
-    bool eventsDue() override { return false; }
-    void letEventsThrough() override {}
     uint32_t clockMs() override { return clock_ += 100; }
     void keepAlive() override { throw std::runtime_error("cancelled"); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -280,6 +281,23 @@ std::vector<std::string> lastOfEachRunOfFigures(std::vector<std::string> lines)
     return seen;
 }
 
+// The fast run against a visit of every way on one script, for every mix given of the counts'
+// sources and of the slices of work between looks at the clock.
+void expectFastAsPlain(const std::string &script, std::initializer_list<bool> seriesOnlyCases,
+                       std::initializer_list<int64_t> stepsPerCheckCases)
+{
+    const auto expected = kgh::testing::runScriptPlain(script);
+    for (const bool seriesOnly : seriesOnlyCases) {
+        for (const int64_t stepsPerCheck : stepsPerCheckCases) {
+            kgh::headless::Options fast;
+            fast.run.seriesOnly = seriesOnly;
+            fast.run.stepsPerCheck = stepsPerCheck;
+            EXPECT_EQ(runScript(script, fast), expected)
+                << (seriesOnly ? "series only" : "counts as chosen") << ", steps per check: " << stepsPerCheck;
+        }
+    }
+}
+
 TEST(FastAgainstPlain, EveryEventPointHandled)
 {
     compareOnRandomScripts(20261214, 0, asPrinted);
@@ -314,12 +332,7 @@ TEST(FastAgainstPlain, NegativeValuesAroundACap)
     };
     for (const auto &[name, script] : table) {
         SCOPED_TRACE(name);
-        const auto expected = kgh::testing::runScriptPlain(script);
-        for (const bool seriesOnly : {false, true}) {
-            kgh::headless::Options fast;
-            fast.run.seriesOnly = seriesOnly;
-            EXPECT_EQ(runScript(script, fast), expected) << (seriesOnly ? "series only" : "counts as chosen");
-        }
+        expectFastAsPlain(script, {false, true}, {0});
     }
 }
 
@@ -342,13 +355,7 @@ TEST(FastAgainstPlain, EventsAtPointsAheadOfTheEnumeration)
     };
     for (const auto &[name, events] : table) {
         SCOPED_TRACE(name);
-        const std::string script = values + events + "ok\ndump\n";
-        const auto expected = kgh::testing::runScriptPlain(script);
-        for (const int64_t stepsPerCheck : {0, 1}) {
-            kgh::headless::Options fast;
-            fast.run.stepsPerCheck = stepsPerCheck;
-            EXPECT_EQ(runScript(script, fast), expected) << "steps per check: " << stepsPerCheck;
-        }
+        expectFastAsPlain(values + events + "ok\ndump\n", {false}, {0, 1});
     }
 }
 
@@ -372,17 +379,8 @@ TEST(FastAgainstPlain, EventsAtPointsAheadWithCapsInLowSlots)
     for (const auto &[pattern, values] : patterns) {
         for (const auto &[name, events] : table) {
             SCOPED_TRACE(std::string(pattern) + ": " + name);
-            const std::string script = values + "E8 x\nE9 x\nE10 x\nE11 x\nE12 x\n" + events + "ok\ndump\n";
-            const auto expected = kgh::testing::runScriptPlain(script);
-            for (const bool seriesOnly : {false, true}) {
-                for (const int64_t stepsPerCheck : {0, 1}) {
-                    kgh::headless::Options fast;
-                    fast.run.seriesOnly = seriesOnly;
-                    fast.run.stepsPerCheck = stepsPerCheck;
-                    EXPECT_EQ(runScript(script, fast), expected)
-                        << (seriesOnly ? "series only" : "counts as chosen") << ", steps per check: " << stepsPerCheck;
-                }
-            }
+            expectFastAsPlain(values + "E8 x\nE9 x\nE10 x\nE11 x\nE12 x\n" + events + "ok\ndump\n", {false, true},
+                              {0, 1});
         }
     }
 }
@@ -402,13 +400,7 @@ TEST(FastAgainstPlain, EventsAtPointsKnownFromThresholds)
     };
     for (const auto &[name, events] : table) {
         SCOPED_TRACE(name);
-        const std::string script = values + events + "ok\ndump\n";
-        const auto expected = kgh::testing::runScriptPlain(script);
-        for (const int64_t stepsPerCheck : {0, 1}) {
-            kgh::headless::Options fast;
-            fast.run.stepsPerCheck = stepsPerCheck;
-            EXPECT_EQ(runScript(script, fast), expected) << "steps per check: " << stepsPerCheck;
-        }
+        expectFastAsPlain(values + events + "ok\ndump\n", {false}, {0, 1});
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "fake_window.h"
 #include "keep_alive.h"
+#include "quiet_host.h"
 #include "run_control.h"
 
 namespace {
@@ -62,17 +63,6 @@ TEST(KeepAlive, AShortRunReadsTheClockOnlyForItsTime)
     EXPECT_EQ(window.label4, "250 ms");
 }
 
-// A host with nothing to show, whose clock stands still.
-struct QuietHost final : kgh::RunHost {
-    void listWay(int32_t, const kgh::WayCounts &) override {}
-    void listingStopped() override {}
-    void progressReached(std::string_view) override {}
-    bool cancelRequested() override { return false; }
-    bool eventsDue() override { return false; }
-    void letEventsThrough() override {}
-    uint32_t clockMs() override { return 0; }
-};
-
 struct CountingHook final : kgh::KeepAlive::Hook {
     int calls = 0;
     void atCheck() override { ++calls; }
@@ -83,7 +73,7 @@ struct CountingHook final : kgh::KeepAlive::Hook {
 // computation is the one in progress.
 TEST(KeepAlive, OnlyTheInnermostRunsHookIsCalledAtEachCheck)
 {
-    QuietHost host;
+    kgh::testing::QuietHost host;
     CountingHook outerHook;
     kgh::KeepAlive outer(host, &outerHook, 10);
     for (int i = 0; i < 4; ++i)
