@@ -1,15 +1,18 @@
 // SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
 // SPDX-License-Identifier: MIT
 
-// Whole driver scripts (fields, amounts, events at event points, nested runs, close), played
-// with the fast counting (its counts as chosen, and every count from the series) and with the
-// plain enumerator that visits every way: all must print the same lines. Work per input is bounded by a step budget shared by a run
-// and the runs nested in it; an input on which the plain run uses up its budget proves
-// nothing and is passed over.
+// Whole driver scripts (fields, amounts, events at event points and at times, nested runs,
+// close), played with the fast counting (its counts as chosen, and every count from the series)
+// and with the plain enumerator that visits every way: all must print the same lines. Work per
+// input is bounded by a step budget shared by a run and the runs nested in it; an input on which
+// the plain run uses up its budget proves nothing and is passed over. The "+MS" lines are timed
+// by a clock of each play's own that moves on a millisecond each time it is read: the plays
+// handle the same events, so they read it alike.
 //
 // The input is read line by line and lines that are not commands are dropped, so that most
 // mutations still make a script.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,8 +43,7 @@ std::vector<ScriptLine> readLeniently(std::string_view input)
         std::istringstream line{std::string(input.substr(start, end - start))};
         try {
             for (ScriptLine &parsed : kgh::headless::readScript(line))
-                if (!parsed.waitForMs) // real time: not the same in two plays
-                    script.push_back(std::move(parsed));
+                script.push_back(std::move(parsed));
         } catch (const kgh::headless::ScriptError &) {
         }
         start = end + 1;
@@ -63,6 +65,10 @@ Played play(const std::vector<ScriptLine> &script, kgh::Enumerator enumerator, b
     options.run.stepBudget = &budget;
     options.run.seriesOnly = seriesOnly;
     options.run.stepsPerCheck = stepsPerCheck;
+    int64_t readings = 0;
+    options.timedLinesClock = [&readings] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(readings++));
+    };
 
     std::string output = kgh::headless::playCaptured(script, options);
     return {std::move(output), budget == 0};

@@ -36,7 +36,11 @@ constexpr std::string_view kHelp =
     "Script commands, one a line: E1 TEXT ... E12 TEXT, EB TEXT, ok, esc, check, info, close,\n"
     "dump, @N COMMAND to run a command at the N-th event point, and +MS COMMAND to run a\n"
     "command at the first event point reached MS milliseconds or more of real time after the\n"
-    "start of the next top-level run (with --gate-ms 16 and --clock real, as the windows do).\n";
+    "start of the next top-level run (with --gate-ms 16 and --clock real, as the windows do).\n"
+    "MS goes up to 18446744073709551615; from 9223372036855 on, past the 292 years the clock\n"
+    "counts, the command never comes due. A line that is not a command stops the driver\n"
+    "before it plays anything (status 2) with a message that names the line's number and\n"
+    "shows its first 80 bytes.\n";
 
 // What the command line asks for besides a run.
 enum class Answer { Run, Help, Version };

@@ -46,7 +46,7 @@ void HeadlessWindow::run(const std::vector<ScriptLine> &script)
         if (line.waitForEvents)
             notDue_.emplace(*line.waitForEvents, waiting_.size());
         else if (line.waitForMs)
-            timed_.push_back({waiting_.size(), *line.waitForMs, topLevelRuns_});
+            timedForNextRun_.emplace_back(*line.waitForMs, waiting_.size());
         else {
             execute(line.command);
             continue;
@@ -88,8 +88,10 @@ void HeadlessWindow::clickOk()
 {
     const bool topLevel = state_.runsInProgress == 0;
     if (topLevel) {
-        ++topLevelRuns_;
-        topLevelStart_ = std::chrono::steady_clock::now();
+        topLevelStart_ = timedLinesNow();
+        for (const auto &timed : timedForNextRun_)
+            timedNotDue_.push(timed);
+        timedForNextRun_.clear();
     }
     logic_.Button1Click();
     if (topLevel && options_.quiet) {
@@ -196,13 +198,11 @@ void HeadlessWindow::processEvents()
             due_.insert(notDue_.top().second);
             notDue_.pop();
         }
-        // "+MS" lines are few: each event point looks at all that still wait.
-        for (auto timed = timed_.begin(); timed != timed_.end();) {
-            if (due(*timed)) {
-                due_.insert(timed->line);
-                timed = timed_.erase(timed);
-            } else {
-                ++timed;
+        if (!timedNotDue_.empty()) {
+            const uint64_t ms = msIntoTopLevelRun();
+            while (!timedNotDue_.empty() && timedNotDue_.top().first <= ms) {
+                due_.insert(timedNotDue_.top().second);
+                timedNotDue_.pop();
             }
         }
         if (due_.empty())
@@ -213,10 +213,18 @@ void HeadlessWindow::processEvents()
     }
 }
 
-bool HeadlessWindow::due(const TimedLine &timed) const
+uint64_t HeadlessWindow::msIntoTopLevelRun() const
 {
-    return topLevelRuns_ > timed.topLevelRunsBefore &&
-           std::chrono::steady_clock::now() - topLevelStart_ >= std::chrono::milliseconds(timed.ms);
+    // In whole milliseconds, compared with each line's MS as they stand: no MS is converted into
+    // the clock's units, where one past 292 years (9223372036855 ms) would not fit. Such a time
+    // never comes.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(timedLinesNow() - topLevelStart_);
+    return static_cast<uint64_t>(std::max<std::chrono::milliseconds::rep>(elapsed.count(), 0));
+}
+
+std::chrono::steady_clock::time_point HeadlessWindow::timedLinesNow() const
+{
+    return options_.timedLinesClock ? options_.timedLinesClock() : std::chrono::steady_clock::now();
 }
 
 uint32_t HeadlessWindow::readClock()

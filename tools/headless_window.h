@@ -26,6 +26,9 @@ struct Options {
     int64_t gateMs = 0;
     bool quiet = false;
     RunSettings run;
+    // What the "+MS" lines are timed by; empty: the steady clock. Plays that must come out the
+    // same every time give one of their own.
+    std::function<std::chrono::steady_clock::time_point()> timedLinesClock;
 };
 
 // Plays the window's part for a script and prints one line for each visible effect. What the
@@ -54,16 +57,14 @@ public:
     void setListVisible(bool visible) override;
 
 private:
-    // A "+MS" line: due at the first event point MS ms or more after the start of a top-level
-    // run that started after the line was reached.
-    struct TimedLine {
-        size_t line; // its place in waiting_
-        uint64_t ms;
-        uint64_t topLevelRunsBefore;
-    };
+    // Lines waiting for their event point or their time, the soonest first and, of equally soon
+    // ones, the first in the script: (when, their place in waiting_).
+    using Queue =
+        std::priority_queue<std::pair<uint64_t, size_t>, std::vector<std::pair<uint64_t, size_t>>, std::greater<>>;
 
     void execute(const Command &command);
-    bool due(const TimedLine &timed) const;
+    uint64_t msIntoTopLevelRun() const;
+    std::chrono::steady_clock::time_point timedLinesNow() const;
     void clickOk();
     // One output line: the kind alone, or the kind, a blank and the text (which may be empty).
     void print(std::string_view kind);
@@ -82,15 +83,18 @@ private:
     bool checked_ = false;
     uint64_t rows_ = 0;
 
-    // The "@N" lines in script order, and which of them wait for their event point (the fewest
-    // events first) and which are due (the earliest line first): each line passes through both
-    // once, so n waiting lines take time n log n, not n squared.
+    // The "@N" and "+MS" lines in script order, and which of them wait for their event point or
+    // their time (the fewest events or the shortest time first) and which are due (the earliest
+    // line first): each line enters and leaves each queue once, so n waiting lines take time
+    // n log n, not n squared, and an event point looks only at the first that waits.
     std::vector<ScriptLine> waiting_;
-    std::priority_queue<std::pair<uint64_t, size_t>, std::vector<std::pair<uint64_t, size_t>>, std::greater<>> notDue_;
+    Queue notDue_;
+    // A "+MS" line is timed from the start of the next top-level run after it: those reached since
+    // the last one started wait here for it.
+    std::vector<std::pair<uint64_t, size_t>> timedForNextRun_;
+    Queue timedNotDue_;
     std::set<size_t> due_;
-    std::vector<TimedLine> timed_; // the "+MS" lines not yet due, in script order
     uint64_t handledEvents_ = 0;
-    uint64_t topLevelRuns_ = 0;
     std::chrono::steady_clock::time_point topLevelStart_;
     std::string line_;
 };

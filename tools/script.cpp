@@ -72,6 +72,19 @@ std::optional<ScriptLine> parseLine(std::string_view line)
     return ScriptLine{std::nullopt, number, *command};
 }
 
+// A refused line as its message shows it: a long one cut where a terminal line would end, not
+// inside a UTF-8 character, with its length.
+std::string shownLine(const std::string &line)
+{
+    constexpr size_t kShown = 80;
+    if (line.size() <= kShown)
+        return line;
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return line.substr(0, cut) + "... (" + std::to_string(line.size()) + " bytes)";
+}
+
 } // namespace
 
 std::vector<ScriptLine> readScript(std::istream &in)
@@ -85,7 +98,7 @@ std::vector<ScriptLine> readScript(std::istream &in)
             continue;
         const auto parsed = parseLine(line);
         if (!parsed)
-            throw ScriptError("line " + std::to_string(number) + ": not a command: " + line);
+            throw ScriptError("line " + std::to_string(number) + ": not a command: " + shownLine(line));
         script.push_back(*parsed);
     }
     return script;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,34 @@ TEST(DriverScript, RejectsLinesThatAreNotCommands)
         SCOPED_TRACE(line);
         std::istringstream in("ok\n" + line + "\n");
         EXPECT_THROW(kgh::headless::readScript(in), kgh::headless::ScriptError);
+    }
+}
+
+// The message names the refused line's number and shows the line, a long one cut after 80 bytes
+// (not inside a character) with its length: a stray megabyte must not flood the terminal.
+TEST(DriverScript, ShowsARefusedLineCutToAReadableLength)
+{
+    const std::string x80(80, 'x');
+    const std::pair<std::string, std::string> table[] = {
+        {"fly", "fly"},
+        {x80, x80},
+        {x80 + "y", x80 + "... (81 bytes)"},
+        {x80 + "\r", x80},
+        {x80.substr(1) + "\xc3\xa4yy", x80.substr(1) + "... (83 bytes)"},
+        {std::string(1 << 20, 'x'), x80 + "... (1048576 bytes)"},
+    };
+    for (const auto &[line, shown] : table) {
+        SCOPED_TRACE(line.substr(0, 100));
+        std::istringstream in("ok\n" + line + "\n");
+        try {
+            kgh::headless::readScript(in);
+            ADD_FAILURE() << "not refused";
+        } catch (const kgh::headless::ScriptError &e) {
+            // Compared whole, shown in part: a failure must not print a megabyte either.
+            const std::string message = e.what();
+            EXPECT_TRUE(message == "line 2: not a command: " + shown)
+                << message.substr(0, 200) << " (" << message.size() << " bytes)";
+        }
     }
 }
 
@@ -159,6 +190,47 @@ TEST(Driver, TimedCommandsRunAtTheFirstEventPointTheirTimeAfterTheTopLevelStart)
         SCOPED_TRACE("reached after a run: waits for the next");
         const auto output = runScript("EB 3\nok\n+0 dump\n", realClock);
         EXPECT_TRUE(linesOf(output, "ListMode").empty());
+    }
+}
+
+// 9223372036854 ms is the longest time the steady clock can count (in nanoseconds, 64 bits):
+// the run would have to last 292 years, and a longer time never comes.
+TEST(Driver, TimedCommandsPastWhatTheClockCountsAreNeverDue)
+{
+    const std::string table[] = {"9223372036853",        "9223372036854",        "9223372036855",
+                                 "9223372036856",        "18446744073709551614", "18446744073709551615",
+                                 "18446744073000000000", "10000000000000000000"};
+    for (const auto &ms : table) {
+        SCOPED_TRACE(ms);
+        const auto ea = linesOf(runScript("EB 1000\n+" + ms + " esc\nok\nok\n"), "EA");
+        EXPECT_EQ(std::count(ea.begin(), ea.end(), "Abbruch"), 0);
+        EXPECT_EQ(std::count(ea.begin(), ea.end(), "327631322"), 2);
+    }
+    // Past what 64 bits hold, MS is no number: the line is refused.
+    std::istringstream tooLong("+18446744073709551616 esc\n");
+    EXPECT_THROW(kgh::headless::readScript(tooLong), kgh::headless::ScriptError);
+}
+
+// However many "+MS" lines wait, an event point looks at the clock once and at the earliest line
+// only, so the cost of n lines does not grow as n squared. The clock stands still: "+1" lines are
+// never due (through a long run), "+0" lines all at the first point (of a run that has only one).
+TEST(Driver, WaitingTimedCommandsCostAnEventPointOneLookAtTheClock)
+{
+    const std::array<std::string, 3> table[] = {{"+1 esc", "EB 2000", "28311903609"}, {"+0 E1 1", "EB 5", "4"}};
+    for (const auto &[line, amount, result] : table) {
+        SCOPED_TRACE(line + " before " + amount);
+        uint64_t reads = 0;
+        kgh::headless::Options counted;
+        counted.timedLinesClock = [&reads] {
+            ++reads;
+            return std::chrono::steady_clock::time_point();
+        };
+        std::string script;
+        for (int i = 0; i < 1000; ++i)
+            script += line + "\n";
+        const auto output = runScript(script + amount + "\nok\n", counted);
+        EXPECT_LE(reads, linesOf(output, "events").size() + 1);
+        EXPECT_EQ(linesOf(output, "EA").back(), result);
     }
 }
 
