@@ -35,6 +35,13 @@
 //                           (the classic one in system32, or version 6 from winsxs) shows whether
 //                           its manifest was read
 //
+//   kgh-inspect installer TITLE [next]
+//                           the installer's window whose title begins with TITLE (NSIS's German
+//                           titles end in a space): item CLASS TEXT for each of
+//                           its visible controls, those of the page it shows included; with
+//                           "next" then presses its button to go on (Install, Finish), as a click
+//                           would
+//
 //   kgh-inspect serve       reads such commands ("window", "rows FIRST COUNT", "boxes") one a line
 //                           and answers each with its lines and a line "end", or "none" when
 //                           the window is not there: one process for a whole check.
@@ -310,6 +317,36 @@ int showControlsModule(HWND form)
     return 0;
 }
 
+// The installer's dialog names its button to go on IDOK, as Windows' wizards do.
+int showInstaller(const std::string &title, bool next)
+{
+    struct Search {
+        std::wstring title;
+        HWND found;
+    } search{kgh::win32::widen(title), nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
+            auto &s = *reinterpret_cast<Search *>(param);
+            if (IsWindowVisible(window) && classOf(window) == L"#32770" && textOf(window).starts_with(s.title)) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    HWND installer = search.found;
+    if (installer == nullptr)
+        return 3;
+    for (HWND child : childrenOf(installer)) {
+        if (IsWindowVisible(child))
+            print("item\t" + utf8(classOf(child)) + "\t" + utf8(textOf(child)));
+    }
+    if (next)
+        PostMessageW(installer, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(installer, IDOK)));
+    return 0;
+}
+
 int answer(const std::vector<std::string> &words)
 {
     HWND form = FindWindowW(L"TForm1", L"Kleingeldhof");
@@ -382,5 +419,7 @@ int main(int argc, char **argv)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (argc > 1 && std::string(argv[1]) == "serve")
         return serve();
+    if (argc > 2 && std::string(argv[1]) == "installer")
+        return showInstaller(argv[2], argc > 3 && std::string(argv[3]) == "next");
     return answer(std::vector<std::string>(argv + 1, argv + argc));
 }
