@@ -20,6 +20,8 @@ const kgh = (() => {
     const decoder = new TextDecoder();
     const measure = document.createElement("canvas").getContext("2d");
     let mostRuns = 0;
+    document.body.dataset.runs = 0;
+    document.body.dataset.runsStarted = 0;
 
     function post(event) {
         queue.push(event);
@@ -275,10 +277,20 @@ const kgh = (() => {
             drawRows();
     }
 
+    // What the page's checks read: the runs in progress, the most there were at once and how
+    // many have started.
+    let runsNow = 0, runsStarted = 0;
     function setRunsInProgress(runs) {
+        if (runs > runsNow)
+            ++runsStarted;
+        runsNow = runs;
         mostRuns = Math.max(mostRuns, runs);
         document.body.dataset.runs = runs;
         document.body.dataset.mostRuns = mostRuns;
+        document.body.dataset.runsStarted = runsStarted;
+    }
+    function listedRows() {
+        return rows.slice();
     }
 
     // The boxes: modal, with a caption, the text and one "OK"; Esc closes them too.
@@ -338,7 +350,7 @@ const kgh = (() => {
     return {
         createControl, setTitle, showWindow, setFieldText, setLabel, textWidth, setFormWidth,
         setListVisible, clearRows, appendRows, setRunsInProgress, takeEvent, waitForEvent,
-        yieldToBrowser, showBox, boxTextMaxWidth, boxTextWidth, utf8,
+        yieldToBrowser, showBox, boxTextMaxWidth, boxTextWidth, utf8, listedRows,
     };
 })();
 
