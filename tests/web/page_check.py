@@ -235,6 +235,8 @@ try:
     expected = [line[4:] for line in native("check\nok\n").splitlines() if line.startswith("row ")]
     rows = js("return kgh.listedRows()")
     check(rows == expected, f"the rows of 100: {len(rows)} rows, {rows[:3]}, expected {len(expected)}, {expected[:3]}")
+    # The mouse away from "OK", so that the picture shows no button under it.
+    webdriver.ActionChains(browser).move_to_element(element("Label1")).perform()
     element("Form1").screenshot(screenshot)
     set_field("EB", "1000")
     run_ok()
