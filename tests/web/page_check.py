@@ -370,6 +370,26 @@ try:
     check(value("EA") == "Abbruch", f"ESC ended the first run with {value('EA')!r}")
     print(f"the nested run ended with {nested_ea}; the first went on ({len(after) - 1} figures) until ESC", flush=True)
 
+    # A hundred runs nested one in the other, as deep as the windows let them go (the program's
+    # stack and Asyncify's hold them); the next "OK" gets the windows' error, and one Esc ends
+    # them all.
+    set_field("EB", "2147483647")
+    js("shown.length = 0; for (let i = 0; i < 101; ++i) document.getElementById('Button1').click()")
+    wait_for(box_open, 60, "the 101st nested run's error box")
+    caption, text, error_icon = box()
+    check(text == "Too many counting runs inside each other.", f"the 101st nested run's box says {text!r}")
+    check(max(n for kind, n in js("return shown") if kind == "runs") >= 100, "a hundred runs were in progress at once")
+    element("box").find_element(By.TAG_NAME, "button").click()
+    press(Keys.ESCAPE)
+    wait_for(lambda: runs_now() == 0, 30, "Esc ends the hundred nested runs")
+    check(value("EA") == "Abbruch", f"the hundred nested runs ended with {value('EA')!r}")
+    set_field("EB", "100")
+    for slot, text in enumerate(STARTING, 1):
+        set_field(f"E{slot}", text)
+    run_ok()
+    check(value("EA") == "4563", f"after the nested runs the count of 100 shows {value('EA')!r}")
+    print("a hundred runs nested, the next refused, all ended by one Esc", flush=True)
+
     # A narrow screen: the list opens under the fields, inside the page.
     browser.set_window_size(360, 740)
     time.sleep(0.3)
