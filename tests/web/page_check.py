@@ -7,9 +7,14 @@ state and layout, a count, the list with its rows and its cap, the boxes, the ke
 order, a long run with its progress, "Abbruch" within half a second of Esc and a nested run, and
 every field text of a table giving what the native driver gives for it.
 
-Usage: page_check.py URL NATIVE_DRIVER SOURCE_DIR SCREENSHOT
+Last, the page is installable as an app, and with its server gone (SERVER_PID ended) it loads
+again from what its service worker kept and counts.
+
+Usage: page_check.py URL NATIVE_DRIVER SOURCE_DIR SCREENSHOT SERVER_PID
 """
+import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -20,7 +25,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-url, native_driver, source_dir, screenshot = sys.argv[1:5]
+url, native_driver, source_dir, screenshot, server_pid = sys.argv[1:6]
 failures = []
 
 
@@ -402,6 +407,18 @@ try:
 
     logs = [entry for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
     check(logs == [], f"the page logged errors: {logs[:3]}")
+
+    # An app that works without the network.
+    errors = browser.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+    check(errors == [], f"the page cannot be installed as an app: {errors}")
+    wait_for(lambda: js("return navigator.serviceWorker.controller !== null"), 20, "the service worker takes the page")
+    os.kill(int(server_pid), signal.SIGTERM)
+    browser.set_window_size(900, 700)
+    browser.refresh()
+    wait_for(lambda: js("return !document.getElementById('Form1').hidden"), 20, "the page loads without its server")
+    run_ok()
+    check(value("EA") == "4563", f"without its server the page counts {value('EA')!r} for 100")
+    print("installable; without its server the page loads from the service worker's copy and counts", flush=True)
 except WebDriverException as error:
     fail(f"the browser: {error}")
 finally:
