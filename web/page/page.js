@@ -226,8 +226,9 @@ const kgh = (() => {
         drawRows();
     }
     function appendRows(text) {
-        for (const row of text.split("\n"))
-            rows.push(row);
+        // In one piece: a row at a time costs more than the rows' whole split.
+        const added = text.split("\n");
+        rows = rows.length === 0 ? added : rows.concat(added);
         drawRows();
     }
 
