@@ -290,6 +290,11 @@ const kgh = (() => {
         document.body.dataset.mostRuns = mostRuns;
         document.body.dataset.runsStarted = runsStarted;
     }
+    // Leaving the page ends a run with it: the browser asks first, as far as it lets a page ask.
+    window.addEventListener("beforeunload", (event) => {
+        if (runsNow > 0)
+            event.preventDefault();
+    });
     function listedRows() {
         return rows.slice();
     }
