@@ -25,6 +25,18 @@
 namespace kgh {
 namespace {
 
+// An array left uninitialised; a library without make_unique_for_overwrite (emscripten's) gets
+// the same from new without an initialiser.
+template <typename T>
+std::unique_ptr<T[]> uninitialisedArray(size_t size)
+{
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+    return std::make_unique_for_overwrite<T[]>(size);
+#else
+    return std::unique_ptr<T[]>(new T[size]);
+#endif
+}
+
 constexpr size_t kMaxLimbs = 6;
 
 std::vector<int64_t> valuesUpTo(std::span<const int64_t> values, int64_t top)
@@ -316,7 +328,7 @@ void residuesIn(const std::vector<int64_t> &values, int64_t top, size_t width, M
 {
     // Not zeroed here: the computation clears what it uses.
     const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
-    const auto z = std::make_unique_for_overwrite<W[]>(size);
+    const auto z = uninitialisedArray<W>(size);
     adviseHugePages(z.get(), size * sizeof(W));
     for (size_t index = first; index < residues.size(); index += step) {
         if (index == 0)
@@ -604,7 +616,7 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
     if (static_cast<uint64_t>(top) < total && static_cast<size_t>(singleBoundBits(kept, top)) < 64 * kMaxLimbs) {
         const size_t limbs = static_cast<size_t>(singleBoundBits(kept, top)) / 64 + 1;
         if ((static_cast<uint64_t>(top) + 1) * limbs * sizeof(uint64_t) <= budgetBytes) {
-            const auto z = std::make_unique_for_overwrite<uint64_t[]>((static_cast<size_t>(top) + 1) * limbs);
+            const auto z = uninitialisedArray<uint64_t>((static_cast<size_t>(top) + 1) * limbs);
             dispatch(limbs, std::make_index_sequence<kMaxLimbs>(), kept, top, static_cast<size_t>(top) + 1, z.get());
             out = countFromLimbs(std::vector<uint64_t>(z.get(), z.get() + limbs));
             return true;
