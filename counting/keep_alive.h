@@ -9,13 +9,13 @@
 
 namespace kgh {
 
-// Keeps the window alive while a run computes between its event points. Engine code that can
-// run long (loops over many ways, passes over long arrays, filling tables) reports its work
-// with KeepAlive::work(steps), where a step is roughly one cheap operation (an addition, a
-// loop step): the call costs a decrement, the clock is read only every kStepsPerCheck steps,
-// and RunHost::keepAlive is called once kIntervalMs have passed since the last call (event
-// points do not reset this: a call right after one costs the window next to nothing). Outside
-// a run, work() does nothing.
+// Keeps the run's host responsive while the run computes between its event points (a window
+// answers the window manager and repaints). Engine code that can run long (loops over many
+// ways, passes over long arrays, filling tables) reports its work with KeepAlive::work(steps),
+// where a step is roughly one cheap operation (an addition, a loop step): the call costs a
+// decrement, the clock is read only every kStepsPerCheck steps, and RunHost::keepAlive is
+// called once kIntervalMs have passed since the last call (event points do not reset this: a
+// call right after one costs the host next to nothing). Outside a run, work() does nothing.
 //
 // Each run installs one for its lifetime; a nested run's stands in for the outer one until it
 // ends. The current one is per thread, so that code deep in the counting needs no handle.
@@ -36,7 +36,7 @@ public:
         ~Hook() = default;
     };
 
-    explicit KeepAlive(RunHost &ops, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
+    explicit KeepAlive(RunHost &host, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
     ~KeepAlive();
     KeepAlive(const KeepAlive &) = delete;
     KeepAlive &operator=(const KeepAlive &) = delete;
@@ -51,7 +51,7 @@ public:
 private:
     static void check();
 
-    RunHost &ops_;
+    RunHost &host_;
     Hook *hook_;
     int64_t stepsPerCheck_;
     KeepAlive *outer_;

@@ -31,7 +31,7 @@ class SubtreeCounts;
 // it had until it stands exactly at that point, and goes on from there with the new ones.
 class RunContext final : private KeepAlive::Hook {
 public:
-    RunContext(RunHost &ops, RunShared state, int32_t amount, const RunSettings &settings);
+    RunContext(RunHost &host, RunShared shared, int32_t amount, const RunSettings &settings);
     ~RunContext();
     RunContext(const RunContext &) = delete;
     RunContext &operator=(const RunContext &) = delete;
@@ -39,12 +39,12 @@ public:
     // The whole enumeration: true when it completed, false when it was cancelled.
     bool enumerateAll();
 
-    const RunShared &state() const { return state_; }
+    const RunShared &shared() const { return shared_; }
     WayCounts &counts() { return counts_; }
     const WideCount &total() const { return total_; }
 
     // Accounts for one loop step against the step budget, if there is one, and keeps the
-    // window alive through long stretches without an event point.
+    // host responsive through long stretches without an event point.
     void step()
     {
         KeepAlive::work();
@@ -138,8 +138,8 @@ private:
     void arrivedAtPointAhead();
     void growLowerBound(const WideCount &wanted);
 
-    RunHost &ops_;
-    RunShared state_;
+    RunHost &host_;
+    RunShared shared_;
     const int32_t amount_;
     const bool bulk_;
     uint64_t *const stepBudget_;

@@ -35,7 +35,6 @@ public:
     static uint64_t tuplesUpTo(std::span<const int64_t> values, int64_t amount, uint64_t cap);
 
     int levels() const { return static_cast<int>(values_.size()); }
-    int lowerLevels() const { return static_cast<int>(lower_.size()); }
 
     // The ways found on entering slot's level with this remainder (0 <= remainder <= amount).
     WideCount ways(int slot, int64_t remainder) const;
