@@ -9,7 +9,7 @@
 
 namespace kgh {
 
-// Enumerates the ways below slot's level, slot 12 slowest and slot 2 fastest, slot 1 settled
+// Enumerates the ways below slot's level, slot kSlotCount slowest and slot 2 fastest, slot 1 settled
 // by a remainder test. Subtrees the run may add in bulk are not visited. Returns false when
 // the run was cancelled.
 bool enumerate(RunContext &run, int slot, int32_t remainder);

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "run_host.h"
@@ -46,6 +47,23 @@ public:
         countdown_ -= static_cast<int64_t>(steps);
         if (countdown_ <= 0)
             check();
+    }
+
+    // The elements a long pass over a vector handles between two reports of its work, so that
+    // the looks at the clock never wait for a whole pass.
+    static constexpr size_t kStretch = size_t{1} << 15;
+
+    // Calls body(from, to) on the consecutive stretches of begin..end, reporting each one's
+    // work (stepsPerElement an element) once it is done.
+    template <class Body>
+    static void inStretches(size_t begin, size_t end, uint64_t stepsPerElement, Body &&body)
+    {
+        while (begin < end) {
+            const size_t to = end - begin > kStretch ? begin + kStretch : end;
+            body(begin, to);
+            work((to - begin) * stepsPerElement);
+            begin = to;
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "run_context.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -25,7 +26,7 @@ constexpr int kRootPosition = kSlotCount + 1;
 constexpr int kLowerBoundTerms = 16;
 constexpr int kLowerBoundTermsWhenLate = 128;
 constexpr uint32_t kLateMs = 25;
-// The lower bound is given up where its parts are so small that a million ways would take more
+// The lower bound is given up where its parts are so small that the ways to one progress point would take more
 // than about 2^18 of them: its work would then only slow the count down.
 constexpr uint64_t kLowerBoundTrialTerms = 4096;
 constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
@@ -153,6 +154,7 @@ bool RunContext::wayFound()
     ++chunk_;
     if (shared_.listing) {
         host_.listWay(chunk_, counts_);
+        cancelUnseen_ = true;
         eventsLetThrough(); // listing the row may have let events through
         if (chunk_ >= kLastListedRow) {
             shared_.listing = false;
@@ -170,11 +172,10 @@ bool RunContext::wayFound()
         if (point <= aheadPoint_)
             return true; // its events were let through ahead of it, its figure drawn
         if (host_.eventsDue()) {
-            host_.letEventsThrough();
-            lastEventsMs_ = host_.clockMs();
+            letEventsThroughAtPoint();
             eventsLetThrough();
         }
-        if (host_.cancelRequested())
+        if (cancelRequested())
             return false;
         showFigure(point);
     }
@@ -183,7 +184,24 @@ bool RunContext::wayFound()
 
 void RunContext::showFigure(const WideCount &point)
 {
-    host_.progressReached(point.toDecimal() + "000000");
+    // Events let through may have asked for a cancel, which ends the run at this point.
+    assert(!cancelUnseen_ && "a progress point passed without a look at the cancel request");
+    assert(lastFigure_ < point && "figures only grow");
+    lastFigure_ = point;
+    host_.progressReached(waysAtPoint(point).toDecimal());
+}
+
+bool RunContext::cancelRequested()
+{
+    cancelUnseen_ = false;
+    return host_.cancelRequested();
+}
+
+void RunContext::letEventsThroughAtPoint()
+{
+    host_.letEventsThrough();
+    cancelUnseen_ = true;
+    lastEventsMs_ = host_.clockMs();
 }
 
 WideCount RunContext::nextPoint() const
@@ -201,20 +219,19 @@ bool RunContext::reachable(const WideCount &point) const
 void RunContext::passAhead()
 {
     const WideCount point = nextPoint();
-    if (!host_.eventsDue()) {
-        // The gate lets this point pass without events: the cancel request ends the run here.
-        if (host_.cancelRequested())
-            throw Cancelled{};
-        return;
-    }
     const std::array<int32_t, kSlotCount> values = shared_.values;
     const int slot = positionSlot_;
     const int64_t child = positionChild_;
-    host_.letEventsThrough();
-    lastEventsMs_ = host_.clockMs();
-    aheadPoint_ = point;
-    if (host_.cancelRequested())
+    // Where the gate lets this point pass without events, only the cancel request is looked at.
+    const bool due = host_.eventsDue();
+    if (due) {
+        letEventsThroughAtPoint();
+        aheadPoint_ = point;
+    }
+    if (cancelRequested())
         throw Cancelled{};
+    if (!due)
+        return;
     if (shared_.values != values || shared_.listing) {
         valuesBeforePoint_ = values;
         valuesAfterPoint_ = shared_.values;
@@ -232,7 +249,7 @@ void RunContext::atCheck()
 {
     if (walkingTo_ || positionSlot_ == 0 || shared_.listing)
         return;
-    const bool cancelling = host_.cancelRequested();
+    const bool cancelling = cancelRequested();
     if (!cancelling && !host_.eventsDue())
         return;
     const WideCount point = nextPoint();
@@ -271,6 +288,7 @@ bool RunContext::addInBulk(int slot, int32_t remainder)
 void RunContext::addWays(const WideCount &ways)
 {
     total_ += ways;
+    assert((!walkingTo_ || total_ <= *walkingTo_) && "a walk stops at its point");
     chunk_ = static_cast<int32_t>((static_cast<uint32_t>(chunk_) + ways.remainder(kProgressStep)) % kProgressStep);
 }
 
@@ -298,7 +316,7 @@ bool RunContext::addUnseen(const WideCount &ways)
         reachable_ = end;
     // The points in these ways are reached: those due for events (or for a cancel request)
     // are passed ahead, the others only set the figure, of which the last one is seen.
-    while (reachable(nextPoint()) && (host_.cancelRequested() || host_.eventsDue()))
+    while (reachable(nextPoint()) && (cancelRequested() || host_.eventsDue()))
         passAhead();
     const WideCount lastBefore = std::max(total_.quotient(kProgressStep), aheadPoint_);
     addWays(ways);
@@ -331,6 +349,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     WideCount afterAll;
     if (!children.waysFrom(first, fromFirst) || !children.waysFrom(int64_t{q} + 1, afterAll))
         return first;
+    assert(afterAll <= fromFirst);
     WideCount all = fromFirst;
     all -= afterAll;
     if (addUnseen(all))

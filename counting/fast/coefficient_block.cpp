@@ -13,22 +13,6 @@ namespace kgh {
 
 using namespace halving;
 
-namespace {
-
-// The block copied out of the vector a slice at a time, its work reported as it goes.
-template <class Body>
-void inSlices(size_t begin, size_t end, size_t limbs, Body body)
-{
-    while (begin < end) {
-        const size_t stop = end - begin > kSlice ? begin + kSlice : end;
-        body(begin, stop);
-        KeepAlive::work((stop - begin) * limbs);
-        begin = stop;
-    }
-}
-
-} // namespace
-
 int CoefficientBlock::boundBits(std::span<const int64_t> values, int64_t top)
 {
     // Every count but that of the largest value is at most top / v; the largest one is then
@@ -72,11 +56,11 @@ CoefficientBlock CoefficientBlock::compute(std::span<const int64_t> values, int6
         block.data_.assign(block.width_ * block.limbs_, 0);
         return block;
     }
-    // Left uninitialised: the passes clear it slice by slice, and only the block is kept.
+    // Left uninitialised: the passes clear it stretch by stretch, and only the block is kept.
     const std::unique_ptr<uint64_t[]> z(new uint64_t[(block.width_ + total) * block.limbs_]);
     dispatch(block.limbs_, std::make_index_sequence<kMaxLimbs>(), kept, top, block.width_, z.get());
     block.data_.reserve(block.width_ * block.limbs_);
-    inSlices(0, block.width_, block.limbs_, [&block, &z](size_t from, size_t to) {
+    KeepAlive::inStretches(0, block.width_, block.limbs_, [&block, &z](size_t from, size_t to) {
         block.data_.insert(block.data_.end(), z.get() + from * block.limbs_, z.get() + to * block.limbs_);
     });
     return block;

@@ -13,7 +13,7 @@ namespace kgh {
 namespace {
 
 constexpr const auto &kPrimes = kPrimesBelow2To62;
-constexpr size_t kMaxPoints = 12;
+constexpr size_t kMaxPoints = kSlotCount;
 
 struct Residues {
     // inverseFactorial[i][k] = 1 / k! modulo prime i

@@ -205,7 +205,7 @@ double seriesSteps(const std::vector<int64_t> &kept, int64_t top)
 
 // The sums up to top of multiples of the large values, one for each tuple of their counts,
 // where there are at most limit of them (else false).
-bool sumsUpTo(std::span<const int64_t> large, int64_t top, size_t limit, std::vector<int64_t> &sums)
+bool tupleSumsUpTo(std::span<const int64_t> large, int64_t top, size_t limit, std::vector<int64_t> &sums)
 {
     sums.assign(1, 0);
     for (const int64_t v : large) {
@@ -264,7 +264,7 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         if (bytes > budgetBytes || covered < bits)
             continue;
         // (A thread pays only for a long series.)
-        const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes && elements >= kSlice;
+        const bool two = needed > 1 && twoCores && 2 * bytes <= budgetBytes && elements >= KeepAlive::kStretch;
         // Each residue costs its bytes and, where its vector fits into the caches, about four
         // more an element in work that does not wait for memory (the first series' passes
         // over small values depend on the element before). Beyond them the passes wait for
@@ -349,7 +349,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         if (limit < 1)
             continue;
         const std::span<const int64_t> large(kept.data() + split, kept.size() - split);
-        if (!sumsUpTo(large, top, static_cast<size_t>(limit), sums)) {
+        if (!tupleSumsUpTo(large, top, static_cast<size_t>(limit), sums)) {
             if (limit == searched)
                 break;
             continue;
@@ -360,7 +360,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
         }
     }
     const std::span<const int64_t> large(kept.data() + bestSplit, kept.size() - bestSplit);
-    if (bestSplit != 0 && sumsUpTo(large, top, static_cast<size_t>(searched), sums)) {
+    if (bestSplit != 0 && tupleSumsUpTo(large, top, static_cast<size_t>(searched), sums)) {
         const std::vector<int64_t> small(kept.begin(), kept.begin() + static_cast<ptrdiff_t>(bestSplit));
         std::sort(sums.begin(), sums.end());
         WideCount total;

@@ -37,10 +37,6 @@ inline int64_t sumOf(const std::vector<int64_t> &values)
     return sum;
 }
 
-// Long passes report their work in slices, so that the run's looks at the clock (where it may
-// let events through at a progress point it knows it will reach) never wait for a whole pass.
-inline constexpr size_t kSlice = size_t{1} << 15;
-
 template <size_t L>
 inline void addElement(uint64_t *to, const uint64_t *from)
 {
@@ -97,11 +93,11 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
         if (stop != nullptr && stop->load(std::memory_order_relaxed))
             throw Stopped{};
     };
-    // Every loop over the vector reports its work a slice at a time, so that the window is kept
+    // Every loop over the vector reports its work a stretch at a time, so that the host is kept
     // alive (and a cancel, or the helper's stop, comes through) within one pass, however long.
-    const auto sliced = [&pass](size_t begin, size_t end, uint64_t stepsPerElement, auto &&body) {
+    const auto stoppableStretches = [&pass](size_t begin, size_t end, uint64_t stepsPerElement, auto &&body) {
         for (size_t from = begin; from < end;) {
-            const size_t to = end - from > kSlice ? from + kSlice : end;
+            const size_t to = end - from > KeepAlive::kStretch ? from + KeepAlive::kStretch : end;
             body(from, to);
             pass((to - from) * stepsPerElement);
             from = to;
@@ -116,16 +112,16 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     }
     // The series of 1 / prod(1 - x^v) up to the last remainder, by division passes, then
     // reversed: u_j = g(rest - j).
-    sliced(0, size, L, [z](size_t from, size_t to) { std::fill(z + from * L, z + to * L, Word{0}); });
+    stoppableStretches(0, size, L, [z](size_t from, size_t to) { std::fill(z + from * L, z + to * L, Word{0}); });
     z[0] = 1;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
-        sliced(step, static_cast<size_t>(rest) + 1, L, [&](size_t from, size_t to) {
+        stoppableStretches(step, static_cast<size_t>(rest) + 1, L, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 ring.add(z + i * L, z + (i - step) * L);
         });
     }
-    sliced(0, static_cast<size_t>(rest + 1) / 2, L, [z, rest](size_t from, size_t to) {
+    stoppableStretches(0, static_cast<size_t>(rest + 1) / 2, L, [z, rest](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const size_t j = static_cast<size_t>(rest) - i;
             std::swap_ranges(z + i * L, z + (i + 1) * L, z + j * L);
@@ -136,9 +132,9 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     // then one transposed multiplication pass per value, each shortening it by the value.
     for (size_t h = bits.size(); h-- > 0;) {
         const size_t parity = bits[h];
-        // From the top down, a slice at a time (each element moves up, onto free places).
+        // From the top down, a stretch at a time (each element moves up, onto free places).
         for (size_t high = width; high > 0;) {
-            const size_t low = high > kSlice ? high - kSlice : 0;
+            const size_t low = high > KeepAlive::kStretch ? high - KeepAlive::kStretch : 0;
             if (L == 1 && 2 * low >= high && 2 * high <= size) {
                 // Apart from where they lie and all inside: a plain loop, in vector registers.
                 spreadApart(z + 2 * low, z + low, high - low, parity);
@@ -171,7 +167,7 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
             const auto a = static_cast<size_t>(values[k]);
             const auto b = static_cast<size_t>(values[k + 1]);
             length -= a + b;
-            sliced(0, length, 3 * L, [&](size_t from, size_t to) {
+            stoppableStretches(0, length, 3 * L, [&](size_t from, size_t to) {
                 for (size_t i = from; i < to; ++i) {
                     // Summed in registers: stored once.
                     Word element[L];
@@ -188,7 +184,7 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
         if (k < values.size()) {
             const auto step = static_cast<size_t>(values[k]);
             length -= step;
-            sliced(0, length, L, [&](size_t from, size_t to) {
+            stoppableStretches(0, length, L, [&](size_t from, size_t to) {
                 for (size_t i = from; i < to; ++i)
                     ring.add(z + i * L, z + (i + step) * L);
             });
