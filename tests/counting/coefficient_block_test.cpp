@@ -155,7 +155,7 @@ TEST(SingleCoefficient, TheHelperThreadStopsSoonAfterTheKeepAliveThrows)
 {
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one processor: the count takes no helper thread";
-    const std::vector<int64_t> values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 120000};
+    const std::vector<int64_t> values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 250000};
     const int64_t top = 2147483647;
     const size_t budget = size_t{64} << 20;
     double start = processSeconds();
