@@ -414,6 +414,24 @@ TableByRemainder tableByRemainder(const FarAboveABar &row)
     return table;
 }
 
+// The answers that differ from the table (the remainder with the amount's sign), and the first
+// of them.
+struct Mismatches {
+    int wrong = 0;
+    std::string first;
+
+    void check(kgh::SubtreeCounts &counts, const TableByRemainder &table, int slot, int64_t remainder)
+    {
+        kgh::WideCount found;
+        const auto &expected =
+            table.ways[static_cast<size_t>(slot)][static_cast<size_t>(remainder < 0 ? -remainder : remainder)];
+        const bool counted = counts.ways(slot, static_cast<int32_t>(remainder), found);
+        if ((!counted || found != expected) && wrong++ == 0)
+            first = "slot " + std::to_string(slot) + ", remainder " + std::to_string(remainder) + ": " +
+                    (counted ? found.toDecimal() + " instead of " + expected.toDecimal() : "not counted");
+    }
+};
+
 TEST_P(FarAboveBars, AgreeWithTheTableAtEveryRemainder)
 {
     const FarAboveABar &row = *GetParam().row;
@@ -428,19 +446,10 @@ TEST_P(FarAboveBars, AgreeWithTheTableAtEveryRemainder)
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
     for (int slot = 12; slot >= barSlot; --slot) {
-        int wrong = 0;
-        std::string first;
-        for (auto r = static_cast<int64_t>(size); r >= 0; --r) {
-            kgh::WideCount found;
-            const auto &expected = table.ways[static_cast<size_t>(slot)][static_cast<size_t>(r)];
-            const bool counted = counts->ways(slot, static_cast<int32_t>(r * sign), found);
-            if (counted && found == expected)
-                continue;
-            if (wrong++ == 0)
-                first = "remainder " + std::to_string(r * sign) + ": " +
-                        (counted ? found.toDecimal() + " instead of " + expected.toDecimal() : "not counted");
-        }
-        EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
+        Mismatches mismatches;
+        for (auto r = static_cast<int64_t>(size); r >= 0; --r)
+            mismatches.check(*counts, table, slot, r * sign);
+        EXPECT_EQ(mismatches.wrong, 0) << "first at " << mismatches.first;
     }
 }
 
@@ -457,21 +466,11 @@ TEST_P(FarAboveBars, AgreeWithTheTableInTheLoopsOrder)
     ASSERT_NE(table.barSlot, 0);
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
-    int wrong = 0;
-    std::string first;
-    for (auto r = static_cast<int64_t>(size); r >= 0; --r) {
-        for (int slot = 12; slot >= table.barSlot; --slot) {
-            kgh::WideCount found;
-            const auto &expected = table.ways[static_cast<size_t>(slot)][static_cast<size_t>(r)];
-            const bool counted = counts->ways(slot, static_cast<int32_t>(r * sign), found);
-            if (counted && found == expected)
-                continue;
-            if (wrong++ == 0)
-                first = "slot " + std::to_string(slot) + ", remainder " + std::to_string(r * sign) + ": " +
-                        (counted ? found.toDecimal() + " instead of " + expected.toDecimal() : "not counted");
-        }
-    }
-    EXPECT_EQ(wrong, 0) << "first at " << first;
+    Mismatches mismatches;
+    for (auto r = static_cast<int64_t>(size); r >= 0; --r)
+        for (int slot = 12; slot >= table.barSlot; --slot)
+            mismatches.check(*counts, table, slot, r * sign);
+    EXPECT_EQ(mismatches.wrong, 0) << "first at " << mismatches.first;
 }
 
 INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveBars, testing::ValuesIn(bothWays(kFarAboveABar)),
