@@ -26,8 +26,8 @@ constexpr int kRootPosition = kSlotCount + 1;
 constexpr int kLowerBoundTerms = 16;
 constexpr int kLowerBoundTermsWhenLate = 128;
 constexpr uint32_t kLateMs = 25;
-// The lower bound is given up where its parts are so small that the ways to one progress point would take more
-// than about 2^18 of them: its work would then only slow the count down.
+// The lower bound is given up where its parts are so small that the ways to one progress point
+// would take more than about 2^18 of them: its work would then only slow the count down.
 constexpr uint64_t kLowerBoundTrialTerms = 4096;
 constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
 
