@@ -3,6 +3,7 @@
 
 #include "mixed_radix.h"
 
+#include <array>
 #include <cassert>
 
 #include "int128.h"
@@ -51,6 +52,7 @@ MixedRadix::MixedRadix(std::span<const uint64_t> moduli)
     : moduli_(moduli.begin(), moduli.end()), productBefore_(moduli.size() * moduli.size()), inverse_(moduli.size())
 {
     const size_t n = moduli_.size();
+    assert(n <= kMaxModuli);
     for (size_t i = 1; i < n; ++i) {
         const uint64_t p = moduli_[i];
         uint64_t product = 1 % p;
@@ -67,7 +69,7 @@ WideCount MixedRadix::fromResidues(std::span<const uint64_t> residues) const
     const size_t n = moduli_.size();
     assert(residues.size() == n);
     // The digits: count = d0 + m0 (d1 + m1 (d2 + ...)), each d_i below m_i.
-    std::vector<uint64_t> digits(n);
+    std::array<uint64_t, kMaxModuli> digits{};
     for (size_t i = 0; i < n; ++i) {
         const uint64_t p = moduli_[i];
         if (i == 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,8 +23,10 @@ inline constexpr std::array<uint64_t, 6> kPrimesBelow2To62{(uint64_t{1} << 62) -
 // mixed radix. What the digits need of the moduli is worked out once, on construction.
 class MixedRadix {
 public:
-    // Moduli above 1; the first may be 0, which stands for 2^64.
+    // At most kMaxModuli moduli above 1; the first may be 0, which stands for 2^64.
     explicit MixedRadix(std::span<const uint64_t> moduli);
+
+    static constexpr size_t kMaxModuli = 16;
 
     // The number below the product of the moduli with residues[i] modulo moduli[i], one
     // residue for each modulus.
