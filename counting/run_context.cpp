@@ -338,11 +338,11 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         return first;
     if (slot == counts->levels() + 1)
         return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
-    first = counts->firstChildPassingBars(slot, remainder, first, q);
+    first = counts->firstChildPassingCaps(slot, remainder, first, q);
     // Values changed by a nested run may have left the bound too large for the children's
     // remainders to keep the values' sign; then they are visited.
     const Children children{*counts, slot, shared_.value(slot), remainder, counts->sign()};
-    // A value of the other sign (a bar) has at most one child: nothing to add in bulk.
+    // A value of the other sign (a cap) has at most one child: nothing to add in bulk.
     if (q < first || children.value * children.sign < 0 || children.remainderOf(q) * children.sign < 0)
         return first;
     WideCount fromFirst;

@@ -74,8 +74,8 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
     return residues * halvings * (used + 1) / 2 * elements * kSeriesNsPerElementPass;
 }
 
-// Up to this size a bar's table costs less than a block of series coefficients.
-constexpr int64_t kSmallBar = int64_t{1} << 16;
+// Up to this size a cap's table costs less than a block of series coefficients.
+constexpr int64_t kSmallCap = int64_t{1} << 16;
 
 } // namespace
 
@@ -133,48 +133,48 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     sign_ = amount_ < 0 ? -1 : 1;
     amountSize_ = magnitude(amount_);
     levels_ = zeroSlot - 1;
-    std::array<bool, kSlotCount> bars{};
+    std::array<bool, kSlotCount> caps{};
     std::vector<int64_t> walking{counted_[0]};
     endedFrom_.fill(std::numeric_limits<int64_t>::max());
     for (size_t i = 1; i < static_cast<size_t>(levels_); ++i) {
-        bars[i] = int64_t{values_[i]} * sign_ < 0;
+        caps[i] = int64_t{values_[i]} * sign_ < 0;
         endedFrom_[i + 1] = endedFrom_[i];
         if (counted_[i] > amountSize_)
             continue;
-        if (bars[i]) {
-            barSlot_ = static_cast<int>(i) + 1;
+        if (caps[i]) {
+            capSlot_ = static_cast<int>(i) + 1;
             endedFrom_[i + 1] = std::min(endedFrom_[i], counted_[i]);
         } else {
             walking.push_back(counted_[i]);
             endedFrom_[i + 1] = std::numeric_limits<int64_t>::max();
         }
     }
-    if (barSlot_ == 0) {
-        // Every bar is larger than the amount and passes every remainder: the same as a value
+    if (capSlot_ == 0) {
+        // Every cap is larger than the amount and passes every remainder: the same as a value
         // of the amount's sign too large to be used.
         buildTables();
         return;
     }
-    const int64_t barSize = counted_[static_cast<size_t>(barSlot_ - 1)];
-    belowBar_ = build(values_, static_cast<int32_t>((barSize - 1) * sign_), seriesOnly_);
-    // The ways entering the bar's level: a table over the remainders under its size where
-    // that is small (one addition per remainder and level), or where a bar below ends some of
+    const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
+    belowCap_ = build(values_, static_cast<int32_t>((capSize - 1) * sign_), seriesOnly_);
+    // The ways entering the cap's level: a table over the remainders under its size where
+    // that is small (one addition per remainder and level), or where a cap below ends some of
     // them, up to a size that fits into memory. Otherwise they are those of the values below,
     // cut off at the size, which a block of series coefficients just below it tells, for any
     // size (seriesOnly takes it wherever it answers). Where neither fits, the levels from the
-    // bar up are visited.
-    bool barsBelow = false;
-    for (size_t i = 1; i + 1 < static_cast<size_t>(barSlot_); ++i)
-        barsBelow = barsBelow || (bars[i] && counted_[i] < barSize);
-    const BarredLevels::Shape shape{
-        counted_, bars,        barSlot_,
+    // cap up are visited.
+    bool capsBelow = false;
+    for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i)
+        capsBelow = capsBelow || (caps[i] && counted_[i] < capSize);
+    const CappedLevels::Shape shape{
+        counted_, caps,        capSlot_,
         levels_,  amountSize_, static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
-    if (!barsBelow && (seriesOnly_ || barSize > kSmallBar))
-        barred_ = BarredLevels::fromSeries(shape);
-    else if (barSize <= BarredLevels::kMaxTableSize)
-        barred_ = BarredLevels::fromTable(shape);
-    if (!barred_)
-        levels_ = barSlot_ - 1;
+    if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
+        capped_ = CappedLevels::fromSeries(shape);
+    else if (capSize <= CappedLevels::kMaxTableSize)
+        capped_ = CappedLevels::fromTable(shape);
+    if (!capped_)
+        levels_ = capSlot_ - 1;
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
@@ -267,8 +267,8 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
     if (mixedSigns_) {
         if (counted < 0 || counted > amountSize_)
             return false;
-        if (barSlot_ != 0)
-            return slot >= barSlot_ ? barred_->ways(slot, counted, out) : belowBar_->ways(slot, remainder, out);
+        if (capSlot_ != 0)
+            return slot >= capSlot_ ? capped_->ways(slot, counted, out) : belowCap_->ways(slot, remainder, out);
     }
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
@@ -329,10 +329,10 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
 {
     if (!sparseTried_) {
         // Where the lists cost less than a block of the series would, and only then. (Below a
-        // bar the levels have counts of their own.)
+        // cap the levels have counts of their own.)
         const double series = seriesOperations(counted_, levels_, amountCounted());
         const auto budget = static_cast<size_t>(std::min(2 * series, static_cast<double>(kSparseBudgetBytes)));
-        if (!seriesOnly_ && barSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
+        if (!seriesOnly_ && capSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
             try {
                 sparse_ = MeetInTheMiddle::build(
                     std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels_)), amountCounted(), budget);
@@ -346,7 +346,7 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
     return sparse_.get();
 }
 
-int64_t SubtreeCounts::firstChildPassingBars(int slot, int32_t remainder, int64_t first, int32_t q) const
+int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const
 {
     if (!mixedSigns_ || slot < 2 || slot > levels_ || int64_t{values_[static_cast<size_t>(slot - 1)]} * sign_ <= 0)
         return first;
@@ -354,7 +354,7 @@ int64_t SubtreeCounts::firstChildPassingBars(int slot, int32_t remainder, int64_
     const int64_t ended = endedFrom_[static_cast<size_t>(slot - 1)];
     const int64_t counted = int64_t{remainder} * sign_;
     // Beyond the amount (left by values a nested run changed) a value counted as too large to
-    // be used may walk the remainder below the bar after all.
+    // be used may walk the remainder below the cap after all.
     if (counted > amountSize_ || counted - first * value < ended)
         return first;
     return std::min<int64_t>((counted - ended) / value + 1, int64_t{q} + 1);
@@ -444,8 +444,8 @@ bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
     if (mixedSigns_) {
         if (counted < 0 || counted > amountSize_)
             return true;
-        if (barSlot_ != 0)
-            return slot >= barSlot_ ? barred_->answersAtOnce(slot, counted) : belowBar_->answersAtOnce(slot, remainder);
+        if (capSlot_ != 0)
+            return slot >= capSlot_ ? capped_->answersAtOnce(slot, counted) : belowCap_->answersAtOnce(slot, remainder);
     }
     if (slot <= 3 || counted < 0)
         return true;

@@ -185,7 +185,7 @@ TEST_P(AgreeWithTheLoops, AtEveryLevel)
 
 INSTANTIATE_TEST_SUITE_P(SubtreeCounts, AgreeWithTheLoops, testing::ValuesIn(bothWays(kValueSets)), rowName<ValueSet>);
 
-// Random sign patterns: several values of either sign among the others, bars of every size
+// Random sign patterns: several values of either sign among the others, caps of every size
 // (under one remainder, around the amount, above it), amounts of both signs; every level
 // against the table over the remainders that the loops' recurrence is.
 TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
@@ -361,33 +361,33 @@ TEST(SubtreeCounts, WholeCountIsTheSameInEveryOrder)
     }
 }
 
-// Above a bar, far from zero: amounts in the tens of thousands, where the blocks of series
+// Above a cap, far from zero: amounts in the tens of thousands, where the blocks of series
 // coefficients start well above 0 and the lower levels' blocks are derived from a higher one's.
 // The table over the remainders (with the amount's sign taken off) is the loops' recurrence in
 // linear time: slot 1 marks the multiples of its size, a value of the amount's sign adds the ways
-// of r - v to those of r, a bar clears every remainder from its size up.
-struct FarAboveABar {
+// of r - v to those of r, a cap clears every remainder from its size up.
+struct FarAboveACap {
     const char *name;
     Values values;
     int32_t amount;
 };
 
-const FarAboveABar kFarAboveABar[] = {
-    {"amount 60000, bar 100 at slot 5", {1, 2, 5, 10, -100, 20, 50, 200, 500, 1000, 2000, 5000}, 60000},
-    {"amount -45000, bar 37 at slot 7", {-1, -3, -7, -20, -50, -30, 37, -200, -500, -1000, -2000, -4999}, -45000},
-    {"amount 30001, bar 3 at slot 2, odd values", {1, -3, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}, 30001},
+const FarAboveACap kFarAboveACap[] = {
+    {"amount 60000, cap 100 at slot 5", {1, 2, 5, 10, -100, 20, 50, 200, 500, 1000, 2000, 5000}, 60000},
+    {"amount -45000, cap 37 at slot 7", {-1, -3, -7, -20, -50, -30, 37, -200, -500, -1000, -2000, -4999}, -45000},
+    {"amount 30001, cap 3 at slot 2, odd values", {1, -3, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}, 30001},
 };
 
-class FarAboveBars : public testing::TestWithParam<Counted<FarAboveABar>> {};
+class FarAboveCaps : public testing::TestWithParam<Counted<FarAboveACap>> {};
 
 // The ways on entering each level at each remainder 0..|amount| (the amount's sign taken off),
-// and the highest bar.
+// and the highest cap.
 struct TableByRemainder {
     std::vector<std::vector<kgh::WideCount>> ways;
-    int barSlot = 0;
+    int capSlot = 0;
 };
 
-TableByRemainder tableByRemainder(const FarAboveABar &row)
+TableByRemainder tableByRemainder(const FarAboveACap &row)
 {
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
@@ -409,7 +409,7 @@ TableByRemainder tableByRemainder(const FarAboveABar &row)
             }
         }
         if (slot > 1 && value * sign < 0 && step <= size)
-            table.barSlot = slot;
+            table.capSlot = slot;
     }
     return table;
 }
@@ -432,20 +432,20 @@ struct Mismatches {
     }
 };
 
-TEST_P(FarAboveBars, AgreeWithTheTableAtEveryRemainder)
+TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
 {
-    const FarAboveABar &row = *GetParam().row;
+    const FarAboveACap &row = *GetParam().row;
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
     const TableByRemainder table = tableByRemainder(row);
-    const int barSlot = table.barSlot;
-    ASSERT_NE(barSlot, 0);
+    const int capSlot = table.capSlot;
+    ASSERT_NE(capSlot, 0);
 
     // Every remainder from the amount down, as the loops meet them: each block is used down to
     // its bottom before the next one is made.
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
-    for (int slot = 12; slot >= barSlot; --slot) {
+    for (int slot = 12; slot >= capSlot; --slot) {
         Mismatches mismatches;
         for (auto r = static_cast<int64_t>(size); r >= 0; --r)
             mismatches.check(*counts, table, slot, r * sign);
@@ -454,27 +454,27 @@ TEST_P(FarAboveBars, AgreeWithTheTableAtEveryRemainder)
 }
 
 // The same in the order the loops ask: at each remainder from the amount down, every level from
-// the highest to the bar's. Each lower level's block is then derived from the highest level's
+// the highest to the cap's. Each lower level's block is then derived from the highest level's
 // (one pass for each value in between) and asked down to its lowest coefficient, the first of
 // them that is this level's own, before the next block of the highest level is made.
-TEST_P(FarAboveBars, AgreeWithTheTableInTheLoopsOrder)
+TEST_P(FarAboveCaps, AgreeWithTheTableInTheLoopsOrder)
 {
-    const FarAboveABar &row = *GetParam().row;
+    const FarAboveACap &row = *GetParam().row;
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
     const TableByRemainder table = tableByRemainder(row);
-    ASSERT_NE(table.barSlot, 0);
+    ASSERT_NE(table.capSlot, 0);
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
     Mismatches mismatches;
     for (auto r = static_cast<int64_t>(size); r >= 0; --r)
-        for (int slot = 12; slot >= table.barSlot; --slot)
+        for (int slot = 12; slot >= table.capSlot; --slot)
             mismatches.check(*counts, table, slot, r * sign);
     EXPECT_EQ(mismatches.wrong, 0) << "first at " << mismatches.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveBars, testing::ValuesIn(bothWays(kFarAboveABar)),
-                         rowName<FarAboveABar>);
+INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveCaps, testing::ValuesIn(bothWays(kFarAboveACap)),
+                         rowName<FarAboveACap>);
 
 // A count of the largest amount worked out elsewhere.
 struct Known {
@@ -525,12 +525,12 @@ const Known kKnownFromPariGp[] = {
 
 // Counts where the signs are mixed, from a table over the remainders in Python with exact
 // integers, level by level (slot 1 marks the multiples of its size; a value of the amount's
-// sign adds the ways of r - v to those of r; a bar clears every remainder from its size up),
-// with the amount's sign taken off. The bar of 100000 was cross-checked with PARI/GP 2.15:
+// sign adds the ways of r - v to those of r; a cap clears every remainder from its size up),
+// with the amount's sign taken off. The cap of 100000 was cross-checked with PARI/GP 2.15:
 // P = Vec(1/prod(1-x^v, v in 1 2 5 10 20 50) + O(x^100000)) and G = Vec(1/prod(1-x^v, v in 2 5
-// 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the bar
-// all being multiples of 100; the bar of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
-// O(x^(10^6+1)), 10^6), P7 the series of the values under the bar truncated to x^6.
+// 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the cap
+// all being multiples of 100; the cap of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
+// O(x^(10^6+1)), 10^6), P7 the series of the values under the cap truncated to x^6.
 const Known kKnownWithMixedSigns[] = {
     {"the starting values with E10 = E11 = E12 = -1",
      {1, 2, 5, 10, 20, 50, 100, 200, 500, -1, -1, -1},
@@ -656,7 +656,7 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
         EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(),
                   0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
-    // A zero above a bar ends the counted levels too.
+    // A zero above a cap ends the counted levels too.
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 0, 100, 200, 500, 1000, 2000, 5000}, 70)->levels(), 5);
 }
 
