@@ -4,6 +4,7 @@
 #include "child_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,7 @@ std::optional<LeadingChildren> leadingChildrenShortOf(const ChildWays &children,
                                                       const WideCount &all, const WideCount &wanted, int64_t first,
                                                       int64_t q)
 {
+    assert(first <= q && wanted <= all && all <= fromFirst);
     // Children first..lo - 1 stay short of the point (their ways: shortWays), first..hi - 1
     // reach it. `previous` is a child before lo whose leading ways are known, for the ways a
     // child adds there.
@@ -126,6 +128,7 @@ std::optional<LeadingChildren> leadingChildrenShortOf(const ChildWays &children,
         missed = 2 * (hi - lo) > before ? missed + 1 : 0;
         bisect = bisect || missed >= 2;
     }
+    assert(shortWays < wanted);
     return LeadingChildren{lo, shortWays};
 }
 

@@ -40,10 +40,11 @@ public:
     const char *what() const noexcept override { return "step budget exhausted"; }
 };
 
-// Counts the ways of paying amount with the shared values, slot 12 slowest, listing each one
-// found while listing is on, passing a progress point every million ways and ending at the first
-// one where a cancel is requested. The host sees all of it (runStarting comes once the run is set
-// up, before the first way). Returns the number of ways, or nothing when the run was cancelled.
+// Counts the ways of paying amount with the shared values, slot kSlotCount slowest, listing each
+// one found while listing is on, passing a progress point every kProgressStep ways and ending at
+// the first one where a cancel is requested. The host sees all of it (runStarting comes once the
+// run is set up, before the first way). Returns the number of ways, or nothing when the run was
+// cancelled.
 // Failures leave as ProgramError.
 std::optional<WideCount> countWays(RunShared shared, int32_t amount, RunHost &host, const RunSettings &settings = {});
 

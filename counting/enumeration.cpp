@@ -11,7 +11,7 @@ namespace {
 // The children first..q of slot's node, entered with this remainder.
 bool enumerateChildren(RunContext &run, int slot, int32_t remainder, int32_t q, int64_t first)
 {
-    const RunShared &state = run.state();
+    const RunShared &state = run.shared();
     WayCounts &counts = run.counts();
     // The bound is fixed on entry and the loop runs as a count, so q = 2147483647 works.
     for (int64_t c = first; c <= q; ++c) {
@@ -46,7 +46,7 @@ bool resumeLevel(RunContext &run, int level, int slot, int64_t child)
 
 bool enumerate(RunContext &run, int slot, int32_t remainder)
 {
-    const RunShared &state = run.state();
+    const RunShared &state = run.shared();
     run.step();
     if (slot == 1) {
         if (checkedMod(remainder, state.value(1)) != 0)

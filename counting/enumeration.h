@@ -9,9 +9,9 @@
 
 namespace kgh {
 
-// Enumerates the ways below slot's level, slot 12 slowest and slot 2 fastest, slot 1 settled
-// by a remainder test. Subtrees the run may add in bulk are not visited. Returns false when
-// the run was cancelled.
+// Enumerates the ways below slot's level, slot kSlotCount slowest and slot 2 fastest, slot 1
+// settled by a remainder test. Subtrees the run may add in bulk are not visited. Returns false
+// when the run was cancelled.
 bool enumerate(RunContext &run, int slot, int32_t remainder);
 
 // Goes on with an enumeration from a position it has reached before: in front of child

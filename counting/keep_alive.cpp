@@ -7,8 +7,8 @@
 
 namespace kgh {
 
-KeepAlive::KeepAlive(RunHost &ops, Hook *hook, int64_t stepsPerCheck)
-    : ops_(ops), hook_(hook), stepsPerCheck_(stepsPerCheck > 0 ? stepsPerCheck : kStepsPerCheck), outer_(current_)
+KeepAlive::KeepAlive(RunHost &host, Hook *hook, int64_t stepsPerCheck)
+    : host_(host), hook_(hook), stepsPerCheck_(stepsPerCheck > 0 ? stepsPerCheck : kStepsPerCheck), outer_(current_)
 {
     current_ = this;
     // Every run starts a full count of steps, so that a short one never reads the clock.
@@ -31,13 +31,13 @@ void KeepAlive::check()
         return;
     }
     countdown_ = alive->stepsPerCheck_;
-    const uint32_t now = alive->ops_.clockMs();
+    const uint32_t now = alive->host_.clockMs();
     if (!alive->sinceKnown_) {
         // The interval starts at the first check: the constructor reads no clock.
         alive->sinceKnown_ = true;
         alive->since_ = now;
     } else if (now - alive->since_ >= kIntervalMs) {
-        alive->ops_.keepAlive();
+        alive->host_.keepAlive();
         alive->since_ = now;
     }
     if (alive->hook_ != nullptr)

@@ -3,19 +3,20 @@
 
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "run_host.h"
 
 namespace kgh {
 
-// Keeps the window alive while a run computes between its event points. Engine code that can
-// run long (loops over many ways, passes over long arrays, filling tables) reports its work
-// with KeepAlive::work(steps), where a step is roughly one cheap operation (an addition, a
-// loop step): the call costs a decrement, the clock is read only every kStepsPerCheck steps,
-// and RunHost::keepAlive is called once kIntervalMs have passed since the last call (event
-// points do not reset this: a call right after one costs the window next to nothing). Outside
-// a run, work() does nothing.
+// Keeps the run's host responsive while the run computes between its event points (a window
+// answers the window manager and repaints). Engine code that can run long (loops over many
+// ways, passes over long arrays, filling tables) reports its work with KeepAlive::work(steps),
+// where a step is roughly one cheap operation (an addition, a loop step): the call costs a
+// decrement, the clock is read only every kStepsPerCheck steps, and RunHost::keepAlive is
+// called once kIntervalMs have passed since the last call (event points do not reset this: a
+// call right after one costs the host next to nothing). Outside a run, work() does nothing.
 //
 // Each run installs one for its lifetime; a nested run's stands in for the outer one until it
 // ends. The current one is per thread, so that code deep in the counting needs no handle.
@@ -36,7 +37,7 @@ public:
         ~Hook() = default;
     };
 
-    explicit KeepAlive(RunHost &ops, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
+    explicit KeepAlive(RunHost &host, Hook *hook = nullptr, int64_t stepsPerCheck = kStepsPerCheck);
     ~KeepAlive();
     KeepAlive(const KeepAlive &) = delete;
     KeepAlive &operator=(const KeepAlive &) = delete;
@@ -48,10 +49,27 @@ public:
             check();
     }
 
+    // The elements a long pass over a vector handles between two reports of its work, so that
+    // the looks at the clock never wait for a whole pass.
+    static constexpr size_t kStretch = size_t{1} << 15;
+
+    // Calls body(from, to) on the consecutive stretches of begin..end, reporting each one's
+    // work (stepsPerElement an element) once it is done.
+    template <class Body>
+    static void inStretches(size_t begin, size_t end, uint64_t stepsPerElement, Body &&body)
+    {
+        while (begin < end) {
+            const size_t to = end - begin > kStretch ? begin + kStretch : end;
+            body(begin, to);
+            work((to - begin) * stepsPerElement);
+            begin = to;
+        }
+    }
+
 private:
     static void check();
 
-    RunHost &ops_;
+    RunHost &host_;
     Hook *hook_;
     int64_t stepsPerCheck_;
     KeepAlive *outer_;

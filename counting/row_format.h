@@ -11,7 +11,7 @@
 
 namespace kgh {
 
-// "n: " followed by "cxv " for each used slot from 1 to 11 and "cxv" for slot 12.
+// "n: " followed by "cxv " for each used slot below the last and "cxv" for the last, slot kSlotCount.
 std::string formatRow(int32_t n, const WayCounts &counts, const std::array<int32_t, kSlotCount> &values);
 
 } // namespace kgh

@@ -4,6 +4,7 @@
 #include "run_context.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -25,8 +26,8 @@ constexpr int kRootPosition = kSlotCount + 1;
 constexpr int kLowerBoundTerms = 16;
 constexpr int kLowerBoundTermsWhenLate = 128;
 constexpr uint32_t kLateMs = 25;
-// The lower bound is given up where its parts are so small that a million ways would take more
-// than about 2^18 of them: its work would then only slow the count down.
+// The lower bound is given up where its parts are so small that the ways to one progress point
+// would take more than about 2^18 of them: its work would then only slow the count down.
 constexpr uint64_t kLowerBoundTrialTerms = 4096;
 constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
 
@@ -81,13 +82,13 @@ private:
     bool used_ = false;
 };
 
-RunContext::RunContext(RunHost &ops, RunShared state, int32_t amount, const RunSettings &settings)
-    : ops_(ops), state_(state), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
+RunContext::RunContext(RunHost &host, RunShared shared, int32_t amount, const RunSettings &settings)
+    : host_(host), shared_(shared), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
       stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly),
-      keepAlive_(ops, bulk_ ? this : nullptr, settings.stepsPerCheck), valuesKnown_(state.values)
+      keepAlive_(host, bulk_ ? this : nullptr, settings.stepsPerCheck), valuesKnown_(shared.values)
 {
     if (bulk_) {
-        lowerBound_.emplace(state_.values, amount_);
+        lowerBound_.emplace(shared_.values, amount_);
         if (!lowerBound_->usable())
             lowerBound_.reset();
     }
@@ -124,13 +125,13 @@ bool RunContext::continueAtPointAhead()
         {
             if (run.walkingTo_) { // left by an exception on the way
                 run.walkingTo_.reset();
-                run.state_.values = values;
-                run.state_.listing = listMode;
+                run.shared_.values = values;
+                run.shared_.listing = listMode;
             }
         }
     } restore{*this, valuesAfter, listModeAfter};
-    state_.values = valuesBeforePoint_;
-    state_.listing = false;
+    shared_.values = valuesBeforePoint_;
+    shared_.listing = false;
     countsChecked_ = false;
     if (resumeSlot_ == kRootPosition)
         return addInBulk(kSlotCount, amount_) || enumerate(*this, kSlotCount, amount_);
@@ -140,8 +141,8 @@ bool RunContext::continueAtPointAhead()
 void RunContext::arrivedAtPointAhead()
 {
     walkingTo_.reset();
-    state_.values = valuesAfterPoint_;
-    state_.listing = listModeAfterPoint_;
+    shared_.values = valuesAfterPoint_;
+    shared_.listing = listModeAfterPoint_;
     countsChecked_ = false;
     eventsLetThrough();
     showFigure(aheadPoint_);
@@ -151,12 +152,13 @@ bool RunContext::wayFound()
 {
     total_.increment();
     ++chunk_;
-    if (state_.listing) {
-        ops_.listWay(chunk_, counts_);
-        eventsLetThrough(); // every tenth row lets events through
+    if (shared_.listing) {
+        host_.listWay(chunk_, counts_);
+        cancelUnseen_ = true;
+        eventsLetThrough(); // listing the row may have let events through
         if (chunk_ >= kLastListedRow) {
-            state_.listing = false;
-            ops_.listingStopped();
+            shared_.listing = false;
+            host_.listingStopped();
         }
     }
     if (chunk_ == kProgressStep) {
@@ -169,12 +171,11 @@ bool RunContext::wayFound()
         const WideCount point = total_.quotient(kProgressStep);
         if (point <= aheadPoint_)
             return true; // its events were let through ahead of it, its figure drawn
-        if (ops_.eventsDue()) {
-            ops_.letEventsThrough();
-            lastEventsMs_ = ops_.clockMs();
+        if (host_.eventsDue()) {
+            letEventsThroughAtPoint();
             eventsLetThrough();
         }
-        if (ops_.cancelRequested())
+        if (cancelRequested())
             return false;
         showFigure(point);
     }
@@ -183,7 +184,24 @@ bool RunContext::wayFound()
 
 void RunContext::showFigure(const WideCount &point)
 {
-    ops_.progressReached(point.toDecimal() + "000000");
+    // Events let through may have asked for a cancel, which ends the run at this point.
+    assert(!cancelUnseen_ && "a progress point passed without a look at the cancel request");
+    assert(lastFigure_ < point && "figures only grow");
+    lastFigure_ = point;
+    host_.progressReached(waysAtPoint(point).toDecimal());
+}
+
+bool RunContext::cancelRequested()
+{
+    cancelUnseen_ = false;
+    return host_.cancelRequested();
+}
+
+void RunContext::letEventsThroughAtPoint()
+{
+    host_.letEventsThrough();
+    cancelUnseen_ = true;
+    lastEventsMs_ = host_.clockMs();
 }
 
 WideCount RunContext::nextPoint() const
@@ -201,24 +219,23 @@ bool RunContext::reachable(const WideCount &point) const
 void RunContext::passAhead()
 {
     const WideCount point = nextPoint();
-    if (!ops_.eventsDue()) {
-        // The gate lets this point pass without events: the cancel request ends the run here.
-        if (ops_.cancelRequested())
-            throw Cancelled{};
-        return;
-    }
-    const std::array<int32_t, kSlotCount> values = state_.values;
+    const std::array<int32_t, kSlotCount> values = shared_.values;
     const int slot = positionSlot_;
     const int64_t child = positionChild_;
-    ops_.letEventsThrough();
-    lastEventsMs_ = ops_.clockMs();
-    aheadPoint_ = point;
-    if (ops_.cancelRequested())
+    // Where the gate lets this point pass without events, only the cancel request is looked at.
+    const bool due = host_.eventsDue();
+    if (due) {
+        letEventsThroughAtPoint();
+        aheadPoint_ = point;
+    }
+    if (cancelRequested())
         throw Cancelled{};
-    if (state_.values != values || state_.listing) {
+    if (!due)
+        return;
+    if (shared_.values != values || shared_.listing) {
         valuesBeforePoint_ = values;
-        valuesAfterPoint_ = state_.values;
-        listModeAfterPoint_ = state_.listing;
+        valuesAfterPoint_ = shared_.values;
+        listModeAfterPoint_ = shared_.listing;
         walkingTo_ = waysAtPoint(point);
         resumeSlot_ = slot;
         resumeChild_ = child;
@@ -230,10 +247,10 @@ void RunContext::passAhead()
 
 void RunContext::atCheck()
 {
-    if (walkingTo_ || positionSlot_ == 0 || state_.listing)
+    if (walkingTo_ || positionSlot_ == 0 || shared_.listing)
         return;
-    const bool cancelling = ops_.cancelRequested();
-    if (!cancelling && !ops_.eventsDue())
+    const bool cancelling = cancelRequested();
+    if (!cancelling && !host_.eventsDue())
         return;
     const WideCount point = nextPoint();
     if (!reachable(point))
@@ -246,7 +263,7 @@ void RunContext::growLowerBound(const WideCount &wanted)
 {
     if (!lowerBound_)
         return;
-    const bool late = ops_.clockMs() - lastEventsMs_ >= kLateMs;
+    const bool late = host_.clockMs() - lastEventsMs_ >= kLateMs;
     lowerBound_->grow(wanted, late ? kLowerBoundTermsWhenLate : kLowerBoundTerms);
     if (reachable_ < lowerBound_->bound())
         reachable_ = lowerBound_->bound();
@@ -260,7 +277,7 @@ void RunContext::growLowerBound(const WideCount &wanted)
 
 bool RunContext::addInBulk(int slot, int32_t remainder)
 {
-    if (!bulk_ || state_.listing)
+    if (!bulk_ || shared_.listing)
         return false;
     Position position(*this, slot + 1, slot == kSlotCount ? 0 : counts_[static_cast<size_t>(slot)]);
     SubtreeCounts *counts = position.use(currentCounts());
@@ -271,6 +288,7 @@ bool RunContext::addInBulk(int slot, int32_t remainder)
 void RunContext::addWays(const WideCount &ways)
 {
     total_ += ways;
+    assert((!walkingTo_ || total_ <= *walkingTo_) && "a walk stops at its point");
     chunk_ = static_cast<int32_t>((static_cast<uint32_t>(chunk_) + ways.remainder(kProgressStep)) % kProgressStep);
 }
 
@@ -298,7 +316,7 @@ bool RunContext::addUnseen(const WideCount &ways)
         reachable_ = end;
     // The points in these ways are reached: those due for events (or for a cancel request)
     // are passed ahead, the others only set the figure, of which the last one is seen.
-    while (reachable(nextPoint()) && (ops_.cancelRequested() || ops_.eventsDue()))
+    while (reachable(nextPoint()) && (cancelRequested() || host_.eventsDue()))
         passAhead();
     const WideCount lastBefore = std::max(total_.quotient(kProgressStep), aheadPoint_);
     addWays(ways);
@@ -312,7 +330,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
 {
     if (!bulk_ || slot < 2)
         return first;
-    if (state_.listing)
+    if (shared_.listing)
         return slot == 2 ? nextChildWithAWay(remainder, first, q) : nextChildNotEmpty(slot, remainder, first, q);
     Position position(*this, slot, first);
     SubtreeCounts *counts = position.use(currentCounts());
@@ -323,7 +341,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     first = counts->firstChildPassingCaps(slot, remainder, first, q);
     // Values changed by a nested run may have left the bound too large for the children's
     // remainders to keep the values' sign; then they are visited.
-    const Children children{*counts, slot, state_.value(slot), remainder, counts->sign()};
+    const Children children{*counts, slot, shared_.value(slot), remainder, counts->sign()};
     // A value of the other sign (a cap) has at most one child: nothing to add in bulk.
     if (q < first || children.value * children.sign < 0 || children.remainderOf(q) * children.sign < 0)
         return first;
@@ -331,6 +349,7 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     WideCount afterAll;
     if (!children.waysFrom(first, fromFirst) || !children.waysFrom(int64_t{q} + 1, afterAll))
         return first;
+    assert(afterAll <= fromFirst);
     WideCount all = fromFirst;
     all -= afterAll;
     if (addUnseen(all))
@@ -374,7 +393,7 @@ int64_t RunContext::skipChildrenWithoutWays(const SubtreeCounts &counts, int slo
     // A negative value above the tables: the children's remainders climb by its size from far
     // below zero, and the tables tell where ways can begin. The children before that are
     // passed over unvisited, as long as none of their remainders would wrap around.
-    const int64_t value = state_.value(slot);
+    const int64_t value = shared_.value(slot);
     const int64_t noWays = counts.noWaysAtOrBelow(slot - 1);
     const int64_t firstRemainder = remainder - first * value;
     if (value >= 0 || q < first || firstRemainder > noWays || firstRemainder < std::numeric_limits<int32_t>::min() ||
@@ -388,8 +407,8 @@ int64_t RunContext::nextChildWithAWay(int32_t remainder, int64_t first, int32_t 
 {
     // While listing, every way is visited, but the children of slot 2 whose remainder slot 1
     // cannot divide are passed over: they form all but one class modulo |V1| / gcd.
-    const int64_t divisor = std::abs(int64_t{state_.value(1)});
-    const int64_t value = state_.value(2);
+    const int64_t divisor = std::abs(int64_t{shared_.value(1)});
+    const int64_t value = shared_.value(2);
     if (divisor <= 1 || value == 0 || q < first)
         return first; // every child has a way, or visiting it ends in an error
     const auto inRange = [](int64_t r) {
@@ -406,7 +425,7 @@ int64_t RunContext::nextChildNotEmpty(int slot, int32_t remainder, int64_t first
     // While listing, children whose subtree holds no way are passed over where the counts can
     // tell that cheaply; every other child is visited.
     SubtreeCounts *counts = currentCounts();
-    const int64_t value = state_.value(slot);
+    const int64_t value = shared_.value(slot);
     if (counts == nullptr || slot - 1 > counts->levels() || value * counts->sign() <= 0)
         return first;
     for (int64_t child = first; child <= q; ++child) {
@@ -424,10 +443,10 @@ SubtreeCounts *RunContext::currentCounts()
     if (countsChecked_)
         return subtreeCounts_.get();
     countsChecked_ = true;
-    if (subtreeCounts_ && subtreeCounts_->builtFor(state_.values, amount_, seriesOnly_))
+    if (subtreeCounts_ && subtreeCounts_->builtFor(shared_.values, amount_, seriesOnly_))
         return subtreeCounts_.get();
-    auto &shared = state_.subtreeCounts;
-    if (shared && shared->builtFor(state_.values, amount_, seriesOnly_) && !inUse(shared.get())) {
+    auto &shared = shared_.subtreeCounts;
+    if (shared && shared->builtFor(shared_.values, amount_, seriesOnly_) && !inUse(shared.get())) {
         subtreeCounts_ = shared;
         return subtreeCounts_.get();
     }
@@ -436,7 +455,7 @@ SubtreeCounts *RunContext::currentCounts()
     if (!inUse(shared.get()))
         shared.reset();
     try {
-        subtreeCounts_ = SubtreeCounts::build(state_.values, amount_, seriesOnly_);
+        subtreeCounts_ = SubtreeCounts::build(shared_.values, amount_, seriesOnly_);
     } catch (const std::bad_alloc &) {
         // Without counts every way is visited: slower, same result.
     }
@@ -448,9 +467,9 @@ SubtreeCounts *RunContext::currentCounts()
 void RunContext::eventsLetThrough()
 {
     countsChecked_ = false;
-    if (state_.values != valuesKnown_) {
+    if (shared_.values != valuesKnown_) {
         // What was known ahead holds for the values it was found for.
-        valuesKnown_ = state_.values;
+        valuesKnown_ = shared_.values;
         reachable_ = total_;
         lowerBound_.reset();
     }

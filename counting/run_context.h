@@ -20,7 +20,7 @@ class SubtreeCounts;
 
 // The private state of one run and what happens at each way it finds.
 //
-// Progress points ahead: the figure of progress point k is k * 1,000,000 wherever in the
+// Progress points ahead: the figure of progress point k is k * kProgressStep wherever in the
 // enumeration that point lies. Once the run knows that it will reach the next point (a count
 // of the subtree it stands before, or a lower bound of all ways, says so) and nothing before
 // it is to be seen (no listing), it may let the events of that point through before it gets
@@ -31,7 +31,7 @@ class SubtreeCounts;
 // it had until it stands exactly at that point, and goes on from there with the new ones.
 class RunContext final : private KeepAlive::Hook {
 public:
-    RunContext(RunHost &ops, RunShared state, int32_t amount, const RunSettings &settings);
+    RunContext(RunHost &host, RunShared shared, int32_t amount, const RunSettings &settings);
     ~RunContext();
     RunContext(const RunContext &) = delete;
     RunContext &operator=(const RunContext &) = delete;
@@ -39,12 +39,12 @@ public:
     // The whole enumeration: true when it completed, false when it was cancelled.
     bool enumerateAll();
 
-    const RunShared &state() const { return state_; }
+    const RunShared &shared() const { return shared_; }
     WayCounts &counts() { return counts_; }
     const WideCount &total() const { return total_; }
 
     // Accounts for one loop step against the step budget, if there is one, and keeps the
-    // window alive through long stretches without an event point.
+    // host responsive through long stretches without an event point.
     void step()
     {
         KeepAlive::work();
@@ -70,10 +70,10 @@ public:
 
     // Adds the ways below slot's level at once when nothing in them needs to be seen: no row
     // to list, and no progress point that is due for events or must act on a cancel request.
-    // The chunk count moves on modulo a million, so row numbers, progress figures and the
+    // The chunk count moves on modulo kProgressStep, so row numbers, progress figures and the
     // cancel point stay as a visit of every way would have them. Returns false when the
     // subtree must be visited. The subtree is the child counts()[slot] of the level above
-    // (slot 12: the root).
+    // (slot kSlotCount: the root).
     bool addInBulk(int slot, int32_t remainder);
 
     // Adds at once the leading children first..q of slot's node with this remainder that need
@@ -105,7 +105,7 @@ private:
     // where that point lies.
     struct PositionNeeded {};
 
-    // Where a counting question is asked: before child `child` of slot's level (slot 13: before
+    // Where a counting question is asked: before child `child` of slot's level (slot kSlotCount + 1: before
     // the root). The levels above hold their counts in counts_.
     class Position;
 
@@ -131,6 +131,9 @@ private:
     // Events at the next point, known to be reached, where they are due; ends the run there
     // when it is cancelled. May throw Cancelled or PositionNeeded.
     void passAhead();
+    // The host asked whether the run is to end, and let events through at a progress point.
+    bool cancelRequested();
+    void letEventsThroughAtPoint();
     void atCheck() override;
     // Walks from the last position to the point ahead whose events changed the values or the
     // listing, with the values in force before them.
@@ -138,8 +141,8 @@ private:
     void arrivedAtPointAhead();
     void growLowerBound(const WideCount &wanted);
 
-    RunHost &ops_;
-    RunShared state_;
+    RunHost &host_;
+    RunShared shared_;
     const int32_t amount_;
     const bool bulk_;
     uint64_t *const stepBudget_;
@@ -171,6 +174,10 @@ private:
     std::array<int32_t, kSlotCount> valuesBeforePoint_{};
     std::array<int32_t, kSlotCount> valuesAfterPoint_{};
     bool listModeAfterPoint_ = false;
+    // Checked in Debug builds: no progress point is passed while events let through since the
+    // last look at the cancel request may have asked for one, and figures only grow.
+    bool cancelUnseen_ = true; // the host may have let events through at the run's start
+    WideCount lastFigure_;
 };
 
 } // namespace kgh

@@ -35,7 +35,8 @@ public:
 
     // The run is set up and about to count: the host may show that it runs and let events through.
     virtual void runStarting() {}
-    // Lists one way found as row n, with the values in force now.
+    // Lists one way found as row n, with the values in force now. May let events through (the
+    // window does so at every tenth row).
     virtual void listWay(int32_t n, const WayCounts &counts) = 0;
     // The last row the list takes has been listed: listing is off from here on.
     virtual void listingStopped() = 0;
@@ -43,7 +44,7 @@ public:
     virtual void progressReached(std::string_view ways) = 0;
     // Asked at the progress points: whether the run is to end there.
     virtual bool cancelRequested() = 0;
-    // Whether an event point reached now would let events through; the window lets them
+    // Whether an event point reached now would let events through; a host may let them
     // through only every few milliseconds so that a fast run does not live in the event loop.
     virtual bool eventsDue() = 0;
     // Lets all pending events through; anything may run here, a nested run included.
@@ -51,9 +52,9 @@ public:
     // A millisecond clock that wraps around after 2^32 ms.
     virtual uint32_t clockMs() = 0;
     // Called during long computations between event points, at least every 100 ms of such work
-    // (through KeepAlive, keep_alive.h): the window answers the window manager and repaints.
-    // It handles no input and lets no pending event through, so nothing runs here that could
-    // change the run's state. Should not throw.
+    // (through KeepAlive, keep_alive.h), for the host to stay responsive (a window answers the
+    // window manager and repaints). It handles no input and lets no pending event through, so
+    // nothing runs here that could change the run's state. Should not throw.
     virtual void keepAlive() {}
 };
 

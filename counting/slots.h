@@ -8,7 +8,8 @@
 
 namespace kgh {
 
-// The twelve values a way is paid with, slot 1 to slot 12.
+// The values a way is paid with, slot 1 to slot kSlotCount: every count of slots, values,
+// fields and levels in the engine derives from this one.
 inline constexpr int kSlotCount = 12;
 
 // Counts c1..c12 of one way; counts[0] is c1.

@@ -51,8 +51,8 @@ WaysLowerBound::WaysLowerBound(const std::array<int32_t, kSlotCount> &values, in
         return;
     std::copy(values.begin(), values.end(), ascending_.begin());
     std::sort(ascending_.begin(), ascending_.end());
-    std::copy(ascending_.begin(), ascending_.begin() + 3, formula_.begin());
-    std::copy(ascending_.begin() + 3, ascending_.end(), walked_.begin());
+    std::copy(ascending_.begin(), ascending_.begin() + kByFormula, formula_.begin());
+    std::copy(ascending_.begin() + kByFormula, ascending_.end(), walked_.begin());
     amount_ = amount;
     rest_ = amount;
     usable_ = true;
@@ -143,14 +143,15 @@ std::vector<int64_t> WaysLowerBound::thresholds(int64_t a, int64_t b, int64_t c,
 
 WideCount WaysLowerBound::byThresholds(const std::array<int64_t, kSlotCount> &ascending, int64_t amount)
 {
-    // Each threshold adds the ways of the nine larger values up to amount - t_k, at least the
+    // Each threshold adds the ways of the kWalked larger values up to amount - t_k, at least the
     // volume of their simplex. In floating point, with a margin far above its rounding.
-    double logProduct = std::lgamma(10.0);
-    for (size_t i = 3; i < kSlotCount; ++i)
+    constexpr auto dimensions = static_cast<double>(kWalked);
+    double logProduct = std::lgamma(dimensions + 1); // log(kWalked!)
+    for (size_t i = kByFormula; i < kSlotCount; ++i)
         logProduct += std::log(static_cast<double>(ascending[i]));
     double bound = 0;
     for (const int64_t threshold : thresholds(ascending[0], ascending[1], ascending[2], amount))
-        bound += std::exp(9 * std::log(static_cast<double>(amount - threshold)) - logProduct);
+        bound += std::exp(dimensions * std::log(static_cast<double>(amount - threshold)) - logProduct);
     return countBelow(bound * (1 - 1e-9));
 }
 

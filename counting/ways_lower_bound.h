@@ -19,15 +19,15 @@ namespace kgh {
 // pays the amount is a way the run finds, and no visit ends in an error. Two bounds, the larger
 // one counts:
 //
-// - A sum of disjoint parts: for each combination of counts of the nine largest values (walked
-//   as an odometer, smallest of them fastest), the ways of paying the rest with the three
-//   smallest, by formula. It grows in slices and ends at the number of ways.
+// - A sum of disjoint parts: for each combination of counts of the kWalked = kSlotCount - 3
+//   largest values (walked as an odometer, smallest of them fastest), the ways of paying the
+//   rest with the three smallest, by formula. It grows in slices and ends at the number of ways.
 // - Thresholds, found once (values of 10^5 and more, where each part of the sum adds a way or
 //   none): the three smallest values a < b < c pay every remainder from t_k on in at least k
-//   ways, t_k found from the sums y*b + z*c by class modulo a; and the nine others pay at most
-//   m in at least m^9 / (9! * their product) ways, the volume of the simplex they span (each
-//   point of it lies in the unit cube of a way). So there are at least the sum over k of
-//   (amount - t_k)^9 / (9! * product) ways.
+//   ways, t_k found from the sums y*b + z*c by class modulo a; and the n = kWalked others pay at
+//   most m in at least m^n / (n! * their product) ways, the volume of the simplex they span
+//   (each point of it lies in the unit cube of a way). So there are at least the sum over k of
+//   (amount - t_k)^n / (n! * product) ways.
 class WaysLowerBound {
 public:
     WaysLowerBound(const std::array<int32_t, kSlotCount> &values, int32_t amount);
@@ -54,7 +54,9 @@ public:
     static constexpr size_t kThresholds = 4;
 
 private:
-    static constexpr int kWalked = kSlotCount - 3;
+    // The smallest values, whose ways come from a formula; the others are walked.
+    static constexpr size_t kByFormula = 3;
+    static constexpr size_t kWalked = kSlotCount - kByFormula;
 
     bool usable_ = false;
     bool done_ = false;
@@ -62,7 +64,7 @@ private:
     std::array<int64_t, kSlotCount> ascending_{};
     int64_t amount_ = 0;
     WideCount parts_; // the parts added so far
-    std::array<int64_t, 3> formula_{};
+    std::array<int64_t, kByFormula> formula_{};
     std::array<int64_t, kWalked> walked_{}; // ascending
     std::array<int64_t, kWalked> counts_{};
     int64_t rest_ = 0; // the amount less what the walked counts pay

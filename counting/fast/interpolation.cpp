@@ -4,6 +4,7 @@
 #include "interpolation.h"
 
 #include "int128.h"
+#include "mixed_radix.h"
 #include "modular.h"
 
 #include <array>
@@ -11,16 +12,12 @@
 namespace kgh {
 namespace {
 
-// The six largest primes below 2^62: their product exceeds 2^371.
-constexpr std::array<uint64_t, 6> kPrimes{0x3fffffffffffffc7, 0x3fffffffffffffa9, 0x3fffffffffffff8b,
-                                          0x3fffffffffffff71, 0x3fffffffffffff67, 0x3fffffffffffff59};
-constexpr size_t kMaxPoints = 12;
+constexpr const auto &kPrimes = kPrimesBelow2To62;
+constexpr size_t kMaxPoints = kSlotCount;
 
 struct Residues {
     // inverseFactorial[i][k] = 1 / k! modulo prime i
     std::array<std::array<uint64_t, kMaxPoints>, kPrimes.size()> inverseFactorial{};
-    // inversePrime[i][j] = 1 / prime j modulo prime i, for j < i
-    std::array<std::array<uint64_t, kPrimes.size()>, kPrimes.size()> inversePrime{};
 
     Residues()
     {
@@ -31,8 +28,6 @@ struct Residues {
                     factorial = mulMod(factorial, k, kPrimes[i]);
                 inverseFactorial[i][k] = inverseMod(factorial, kPrimes[i]);
             }
-            for (size_t j = 0; j < i; ++j)
-                inversePrime[i][j] = inverseMod(kPrimes[j], kPrimes[i]);
         }
     }
 };
@@ -41,6 +36,12 @@ const Residues &residues()
 {
     static const Residues table;
     return table;
+}
+
+const MixedRadix &radix()
+{
+    static const MixedRadix radix(kPrimes);
+    return radix;
 }
 
 // Lagrange's form modulo p: sum of y_k * prod_{j != k} (x - j) / (k - j).
@@ -72,23 +73,10 @@ uint64_t interpolateModulo(const std::vector<WideCount> &atSteps, uint64_t x, si
 
 WideCount interpolate(const std::vector<WideCount> &atSteps, uint64_t x)
 {
-    // Garner's mixed-radix digits, then the number from them.
-    std::array<uint64_t, kPrimes.size()> digits{};
-    for (size_t i = 0; i < kPrimes.size(); ++i) {
-        uint64_t digit = interpolateModulo(atSteps, x, i);
-        for (size_t j = 0; j < i; ++j) {
-            const uint64_t difference = (digit + kPrimes[i] - digits[j] % kPrimes[i]) % kPrimes[i];
-            digit = mulMod(difference, residues().inversePrime[i][j], kPrimes[i]);
-        }
-        digits[i] = digit;
-    }
-    WideCount value;
-    for (size_t i = kPrimes.size(); i-- > 0;) {
-        if (i + 1 < kPrimes.size())
-            value.multiplyAdd(kPrimes[i], 0);
-        value += WideCount(digits[i]);
-    }
-    return value;
+    std::array<uint64_t, kPrimes.size()> residues{};
+    for (size_t i = 0; i < kPrimes.size(); ++i)
+        residues[i] = interpolateModulo(atSteps, x, i);
+    return radix().fromResidues(residues);
 }
 
 } // namespace kgh

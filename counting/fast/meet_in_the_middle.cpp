@@ -16,28 +16,28 @@ namespace {
 // A lookup in the lower list costs a few times a step of the merge that builds it.
 constexpr uint64_t kLookupCost = 4;
 
-uint64_t tuplesFrom(std::span<const int64_t> values, size_t next, int64_t rest, uint64_t counted, uint64_t cap)
+uint64_t tuplesFrom(std::span<const int64_t> values, size_t next, int64_t rest, uint64_t counted, uint64_t limit)
 {
     // The last value's counts are counted at once: rest / v + 1 of them.
     if (next + 1 == values.size())
         return counted + static_cast<uint64_t>(rest / values[next]) + 1;
-    for (int64_t left = rest; left >= 0 && counted <= cap; left -= values[next]) {
+    for (int64_t left = rest; left >= 0 && counted <= limit; left -= values[next]) {
         KeepAlive::work();
-        counted = tuplesFrom(values, next + 1, left, counted, cap);
+        counted = tuplesFrom(values, next + 1, left, counted, limit);
     }
     return counted;
 }
 
 } // namespace
 
-uint64_t MeetInTheMiddle::tuplesUpTo(std::span<const int64_t> values, int64_t amount, uint64_t cap)
+uint64_t MeetInTheMiddle::tuplesUpTo(std::span<const int64_t> values, int64_t amount, uint64_t limit)
 {
     if (values.empty())
         return 1;
     // Largest values outermost: the walk then has the fewest inner nodes.
     std::vector<int64_t> sorted(values.begin(), values.end());
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    return tuplesFrom(sorted, 0, amount, 0, cap);
+    return tuplesFrom(sorted, 0, amount, 0, limit);
 }
 
 std::unique_ptr<MeetInTheMiddle> MeetInTheMiddle::build(std::span<const int64_t> values, int64_t amount,

@@ -31,11 +31,10 @@ public:
                                                   int split = 0);
 
     // The number of sums up to amount that counts of these values make (distinct tuples of
-    // counts, so at least the number of distinct sums), or more than `cap` once it passes it.
-    static uint64_t tuplesUpTo(std::span<const int64_t> values, int64_t amount, uint64_t cap);
+    // counts, so at least the number of distinct sums), or more than `limit` once it passes it.
+    static uint64_t tuplesUpTo(std::span<const int64_t> values, int64_t amount, uint64_t limit);
 
     int levels() const { return static_cast<int>(values_.size()); }
-    int lowerLevels() const { return static_cast<int>(lower_.size()); }
 
     // The ways found on entering slot's level with this remainder (0 <= remainder <= amount).
     WideCount ways(int slot, int64_t remainder) const;

@@ -74,7 +74,7 @@ uint64_t peakEntries(uint64_t first, uint64_t second)
 // The sums up to top that counts of these values (largest first) make, ascending, each packed
 // with its number of ways. False where a list would pass maxEntries, with the one it is built
 // from, or a sum would have more than kMaxWays ways.
-bool sumsUpTo(std::span<const int64_t> values, uint64_t top, uint64_t maxEntries, std::vector<uint64_t> &out)
+bool sumsWithWaysUpTo(std::span<const int64_t> values, uint64_t top, uint64_t maxEntries, std::vector<uint64_t> &out)
 {
     std::vector<uint64_t> list{1}; // the sum 0, in one way
     for (size_t level = 0; level < values.size(); ++level) {
@@ -142,18 +142,6 @@ void toResidues(std::vector<uint64_t> &list, const Fields &fields)
     }
 }
 
-// Calls work(from, to) on the consecutive slices of 0..size, reporting each to KeepAlive.
-template <typename Work>
-void inSlices(size_t size, Work &&work)
-{
-    constexpr size_t kSlice = size_t{1} << 15;
-    for (size_t from = 0; from < size; from += kSlice) {
-        const size_t to = std::min(size, from + kSlice);
-        work(from, to);
-        KeepAlive::work(to - from);
-    }
-}
-
 // Sorts by residue, stably (the quotients of a residue stay ascending): least significant digit
 // first, in digits of up to kDigitBits bits (few enough buckets for the scatter to stay in the
 // cache).
@@ -169,14 +157,14 @@ void sortByResidue(std::vector<uint64_t> &list, const Fields &fields)
         const int shift = fields.residueShift() + pass * digitBits;
         const uint64_t mask = (uint64_t{1} << digitBits) - 1;
         std::fill(starts.begin(), starts.end(), 0);
-        inSlices(list.size(), [&](size_t from, size_t to) {
+        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 ++starts[static_cast<size_t>((list[i] >> shift) & mask)];
         });
         size_t start = 0;
         for (size_t &s : starts)
             start += std::exchange(s, start);
-        inSlices(list.size(), [&](size_t from, size_t to) {
+        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 buffer[starts[static_cast<size_t>((list[i] >> shift) & mask)]++] = list[i];
         });
@@ -274,12 +262,12 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
     // The first group's sums a, and the second's as t = amount - b (ascending once reversed):
     // a way is a pair of one residue with a <= t.
     std::vector<uint64_t> first;
-    if (!sumsUpTo(plan.first, top, budgetEntries, first) || 2 * first.size() > budgetEntries)
+    if (!sumsWithWaysUpTo(plan.first, top, budgetEntries, first) || 2 * first.size() > budgetEntries)
         return false;
     toResidues(first, fields);
     sortByResidue(first, fields);
     std::vector<uint64_t> second;
-    if (!sumsUpTo(plan.second, top, budgetEntries - first.size(), second) ||
+    if (!sumsWithWaysUpTo(plan.second, top, budgetEntries - first.size(), second) ||
         first.size() + 2 * second.size() > budgetEntries)
         return false;
     std::reverse(second.begin(), second.end());

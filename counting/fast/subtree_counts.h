@@ -69,7 +69,7 @@ public:
     // the sums met in the middle, blocks kept), without a long computation.
     bool answersAtOnce(int slot, int32_t remainder) const;
 
-    // The ways of the whole run, W(levels() = 12, amount), where they can be counted without
+    // The ways of the whole run, W(levels() = kSlotCount, amount), where they can be counted without
     // visiting them. Where the values have one sign (the remainders never change sign) the
     // count does not depend on their order, so it is counted in the order that costs least:
     // the same values in any order cost the same. Counted once, then kept.

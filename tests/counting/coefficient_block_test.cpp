@@ -8,7 +8,14 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <time.h>
+#endif
 
 #include "coefficient_block.h"
 #include "keep_alive.h"
@@ -115,6 +122,55 @@ TEST(SingleCoefficient, AnExceptionFromTheKeepAliveEndsBothThreads)
         EXPECT_THROW(kgh::CoefficientBlock::single({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 120000}}, 2147483647,
                                                    size_t{64} << 20, ways),
                      std::runtime_error);
+}
+
+// The processor time of the whole process (all its threads), in seconds: unlike the time on the
+// clock, it does not grow while the machine runs something else.
+double processSeconds()
+{
+#ifdef _WIN32
+    FILETIME creation;
+    FILETIME exit;
+    FILETIME kernel;
+    FILETIME user;
+    if (GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user) == 0)
+        return 0;
+    const auto seconds = [](const FILETIME &time) {
+        return static_cast<double>(uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+#endif
+}
+
+// The helper thread is told to stop when the work on the calling thread throws, and stops at
+// its next pass: a cancelled call takes a small share of the processor time the whole count
+// takes. A helper that is not stopped works out all of its residues before it is joined, about
+// half of the whole count's work, so five cancelled calls would take more than the whole count
+// (the five keep the measure well above the clock's resolution).
+TEST(SingleCoefficient, TheHelperThreadStopsSoonAfterTheKeepAliveThrows)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: the count takes no helper thread";
+    const std::vector<int64_t> values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 250000};
+    const int64_t top = 2147483647;
+    const size_t budget = size_t{64} << 20;
+    double start = processSeconds();
+    kgh::WideCount ways;
+    ASSERT_TRUE(kgh::CoefficientBlock::single(values, top, budget, ways)); // outside a run: nothing throws
+    const double whole = processSeconds() - start;
+
+    ThrowingHost window;
+    const kgh::KeepAlive alive(window);
+    start = processSeconds();
+    for (int call = 0; call < 5; ++call)
+        EXPECT_THROW(kgh::CoefficientBlock::single(values, top, budget, ways), std::runtime_error);
+    const double cancelled = processSeconds() - start;
+    EXPECT_LT(cancelled, whole) << "processor time: the whole count " << whole << " s, five cancelled ones "
+                                << cancelled << " s";
 }
 
 } // namespace

@@ -380,18 +380,23 @@ const FarAboveACap kFarAboveACap[] = {
 
 class FarAboveCaps : public testing::TestWithParam<Counted<FarAboveACap>> {};
 
-TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
+// The ways on entering each level at each remainder 0..|amount| (the amount's sign taken off),
+// and the highest cap.
+struct TableByRemainder {
+    std::vector<std::vector<kgh::WideCount>> ways;
+    int capSlot = 0;
+};
+
+TableByRemainder tableByRemainder(const FarAboveACap &row)
 {
-    const FarAboveACap &row = *GetParam().row;
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
-    std::vector<std::vector<kgh::WideCount>> table(13, std::vector<kgh::WideCount>(size + 1));
-    int capSlot = 0;
+    TableByRemainder table{std::vector<std::vector<kgh::WideCount>>(13, std::vector<kgh::WideCount>(size + 1))};
     for (int slot = 1; slot <= 12; ++slot) {
         const int64_t value = row.values[static_cast<size_t>(slot - 1)];
         const auto step = static_cast<size_t>(value < 0 ? -value : value);
-        auto &level = table[static_cast<size_t>(slot)];
-        const auto &below = table[static_cast<size_t>(slot - 1)];
+        auto &level = table.ways[static_cast<size_t>(slot)];
+        const auto &below = table.ways[static_cast<size_t>(slot - 1)];
         for (size_t r = 0; r <= size; ++r) {
             if (slot == 1)
                 level[r] = r % step == 0 ? kgh::WideCount(1) : kgh::WideCount();
@@ -404,8 +409,36 @@ TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
             }
         }
         if (slot > 1 && value * sign < 0 && step <= size)
-            capSlot = slot;
+            table.capSlot = slot;
     }
+    return table;
+}
+
+// The answers that differ from the table (the remainder with the amount's sign), and the first
+// of them.
+struct Mismatches {
+    int wrong = 0;
+    std::string first;
+
+    void check(kgh::SubtreeCounts &counts, const TableByRemainder &table, int slot, int64_t remainder)
+    {
+        kgh::WideCount found;
+        const auto &expected =
+            table.ways[static_cast<size_t>(slot)][static_cast<size_t>(remainder < 0 ? -remainder : remainder)];
+        const bool counted = counts.ways(slot, static_cast<int32_t>(remainder), found);
+        if ((!counted || found != expected) && wrong++ == 0)
+            first = "slot " + std::to_string(slot) + ", remainder " + std::to_string(remainder) + ": " +
+                    (counted ? found.toDecimal() + " instead of " + expected.toDecimal() : "not counted");
+    }
+};
+
+TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
+{
+    const FarAboveACap &row = *GetParam().row;
+    const int64_t sign = row.amount < 0 ? -1 : 1;
+    const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
+    const TableByRemainder table = tableByRemainder(row);
+    const int capSlot = table.capSlot;
     ASSERT_NE(capSlot, 0);
 
     // Every remainder from the amount down, as the loops meet them: each block is used down to
@@ -413,20 +446,31 @@ TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
     for (int slot = 12; slot >= capSlot; --slot) {
-        int wrong = 0;
-        std::string first;
-        for (auto r = static_cast<int64_t>(size); r >= 0; --r) {
-            kgh::WideCount found;
-            const auto &expected = table[static_cast<size_t>(slot)][static_cast<size_t>(r)];
-            const bool counted = counts->ways(slot, static_cast<int32_t>(r * sign), found);
-            if (counted && found == expected)
-                continue;
-            if (wrong++ == 0)
-                first = "remainder " + std::to_string(r * sign) + ": " +
-                        (counted ? found.toDecimal() + " instead of " + expected.toDecimal() : "not counted");
-        }
-        EXPECT_EQ(wrong, 0) << "slot " << slot << ", first at " << first;
+        Mismatches mismatches;
+        for (auto r = static_cast<int64_t>(size); r >= 0; --r)
+            mismatches.check(*counts, table, slot, r * sign);
+        EXPECT_EQ(mismatches.wrong, 0) << "first at " << mismatches.first;
     }
+}
+
+// The same in the order the loops ask: at each remainder from the amount down, every level from
+// the highest to the cap's. Each lower level's block is then derived from the highest level's
+// (one pass for each value in between) and asked down to its lowest coefficient, the first of
+// them that is this level's own, before the next block of the highest level is made.
+TEST_P(FarAboveCaps, AgreeWithTheTableInTheLoopsOrder)
+{
+    const FarAboveACap &row = *GetParam().row;
+    const int64_t sign = row.amount < 0 ? -1 : 1;
+    const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
+    const TableByRemainder table = tableByRemainder(row);
+    ASSERT_NE(table.capSlot, 0);
+    const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
+    ASSERT_EQ(counts->levels(), 12);
+    Mismatches mismatches;
+    for (auto r = static_cast<int64_t>(size); r >= 0; --r)
+        for (int slot = 12; slot >= table.capSlot; --slot)
+            mismatches.check(*counts, table, slot, r * sign);
+    EXPECT_EQ(mismatches.wrong, 0) << "first at " << mismatches.first;
 }
 
 INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveCaps, testing::ValuesIn(bothWays(kFarAboveACap)),
