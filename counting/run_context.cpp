@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "child_search.h"
-#include "congruence.h"
 #include "enumeration.h"
 #include "subtree_counts.h"
 
@@ -312,8 +311,17 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
 {
     if (!bulk_ || slot < 2)
         return first;
-    if (shared_.listing)
-        return slot == 2 ? nextChildWithAWay(remainder, first, q) : nextChildNotEmpty(slot, remainder, first, q);
+    if (shared_.listing) {
+        if (slot == 2)
+            return listingSearch_.nextAtSlot2(shared_.value(1), shared_.value(2), remainder, first, q);
+        if (slot == 3) {
+            const int64_t next = listingSearch_.nextAtSlot3(shared_.value(1), shared_.value(2), shared_.value(3),
+                                                            remainder, first, q);
+            if (next != first)
+                return next;
+        }
+        return nextChildNotEmpty(slot, remainder, first, q);
+    }
     Position position(*this, slot, first);
     SubtreeCounts *counts = position.use(currentCounts());
     if (counts == nullptr || slot > counts->levels() + 1)
@@ -382,23 +390,6 @@ int64_t RunContext::skipChildrenWithoutWays(const SubtreeCounts &counts, int slo
         return first;
     const int64_t skipped = (noWays - firstRemainder) / -value + 1;
     return std::min<int64_t>(first + skipped, int64_t{q} + 1);
-}
-
-int64_t RunContext::nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const
-{
-    // While listing, every way is visited, but the children of slot 2 whose remainder slot 1
-    // cannot divide are passed over: they form all but one class modulo |V1| / gcd.
-    const int64_t divisor = std::abs(int64_t{shared_.value(1)});
-    const int64_t value = shared_.value(2);
-    if (divisor <= 1 || value == 0 || q < first)
-        return first; // every child has a way, or visiting it ends in an error
-    const auto inRange = [](int64_t r) {
-        return r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max();
-    };
-    if (!inRange(remainder - first * value) || !inRange(remainder - int64_t{q} * value))
-        return first; // the remainders wrap around: leave them to the visit
-    const std::optional<int64_t> next = firstSolution(value, remainder, divisor, first);
-    return next ? std::min<int64_t>(*next, int64_t{q} + 1) : int64_t{q} + 1;
 }
 
 int64_t RunContext::nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q)

@@ -10,6 +10,7 @@
 
 #include "counting_run.h"
 #include "keep_alive.h"
+#include "listing_search.h"
 #include "run_host.h"
 #include "ways_lower_bound.h"
 #include "wide_count.h"
@@ -112,7 +113,6 @@ private:
     int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, const WideCount &all,
                                         int64_t first, int32_t q);
     SubtreeCounts *currentCounts();
-    int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
     int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);
     // After events: values a nested run changed invalidate what was known ahead.
     void eventsLetThrough();
@@ -145,6 +145,7 @@ private:
     uint64_t *const stepBudget_;
     const bool seriesOnly_;
     KeepAlive keepAlive_;
+    ListingSearch listingSearch_;
     bool countsChecked_ = false;                   // events may have changed the values since the last check
     std::shared_ptr<SubtreeCounts> subtreeCounts_; // this run's own hold on the counts it uses
     WideCount total_;
