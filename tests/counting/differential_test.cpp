@@ -458,6 +458,28 @@ TEST(FastAgainstPlain, SameValuesInAnyOrderSameCount)
     }
 }
 
+// Small values under large ones: the first child of each large value's level, down to the
+// small values, holds millions of ways. A walk to a point enters such a subtree without its
+// count, and during a long computation its first ways tell the points the run will reach (also
+// after the row cap, where the run stands deep in the tree). Cancel requests, the check box, a
+// nested run changing a large value, the row cap and a cancel after it.
+TEST(FastAgainstPlain, EventsWhereTheFirstWaysOfASubtreeAreKnown)
+{
+    const std::string values = "E1 1\nE2 1\nE3 1\nE4 1009\nE5 2003\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
+                               "EB 3000\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"cancelled at the second point", "@2 esc\n"},
+        {"listing switched on at the second point", "@2 check\n"},
+        {"listing switched on, a cancel after the row cap", "@2 check\n@10005 esc\n"},
+        {"a nested run changes the largest value", "@3 E5 2011\n@3 EB 1000\n@3 ok\n@3 EB 3000\n"},
+        {"listing switched on and a value changed", "@2 check\n@2 E4 1013\n@2 ok\n"},
+    };
+    for (const auto &[name, events] : table) {
+        SCOPED_TRACE(name);
+        expectFastAsPlain(values + events + "ok\ndump\n", {false, true}, {0, 1});
+    }
+}
+
 // Listing with large values in the lowest slots: nearly every node of slots 2 and 3 holds no
 // way and is passed over unentered. Slot 1 of any sign, gcds that slot 3's value shares with
 // slots 1 and 2 or not, the row cap, and a nested run that changes slot 2 between rows.
