@@ -24,8 +24,8 @@
 //   rows     the rows listed (the cap's two rows not counted)
 //   rate     rows a second from the first row to the last one listed
 //   capgap   the longest stretch between two event points after the row cap ("-" without one)
-// With --rows-ms N it prints the rows and their rate N ms after the first row and ends there
-// (a run listing slowly would take minutes to reach the cap).
+// With --rows-ms N it prints the rows and their rate N ms after the first row, or at the row
+// cap, and ends there (a run listing slowly would take minutes to reach the cap).
 //
 // usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N]
 //                           [--nested-field SLOT TEXT] [--rows-ms N] AMOUNT V1 .. V12
@@ -124,6 +124,10 @@ public:
             if (!capped)
                 longestGapAfterCapMs = 0;
             capped = true;
+            if (rowsMs >= 0 && text != " ") {
+                printRows();
+                std::_Exit(0);
+            }
         } else {
             if (rows++ == 0)
                 firstRowAt = now;
