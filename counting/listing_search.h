@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -26,8 +27,16 @@ public:
     // slots 2 and 3 whose children's remainders are all at least 0.
     int64_t nextAtSlot3(int32_t value1, int32_t value2, int32_t value3, int32_t remainder, int64_t first, int32_t q);
 
+    // The same one level up: the first child of slot 4's node whose node of slot 3 holds a way.
+    // values: those of slots 1 to 4.
+    int64_t nextAtSlot4(const std::array<int32_t, 4> &values, int32_t remainder, int64_t first, int32_t q);
+
 private:
     const LinearCongruence &congruence(int64_t step, int64_t divisor);
+    // The first of the children first..q of slot 3's node whose node of slot 2 holds a way, for
+    // V1 other than 0, -1 and 1, V2 > 0, V3 > 0 and remainder - q * V3 >= 0.
+    static int64_t scanSlot3(const LinearCongruence &solutions, int64_t value2, int64_t value3, int64_t remainder,
+                             int64_t first, int64_t q);
 
     std::optional<LinearCongruence> congruence_; // slot 2's steps modulo slot 1's value
 };

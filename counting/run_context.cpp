@@ -380,12 +380,12 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
     if (shared_.listing) {
         if (slot == 2)
             return listingSearch_.nextAtSlot2(shared_.value(1), shared_.value(2), remainder, first, q);
-        if (slot == 3) {
-            const int64_t next = listingSearch_.nextAtSlot3(shared_.value(1), shared_.value(2), shared_.value(3),
-                                                            remainder, first, q);
-            if (next != first)
-                return next;
-        }
+        const std::array<int32_t, 4> low{shared_.value(1), shared_.value(2), shared_.value(3), shared_.value(4)};
+        const int64_t next = slot == 3   ? listingSearch_.nextAtSlot3(low[0], low[1], low[2], remainder, first, q)
+                             : slot == 4 ? listingSearch_.nextAtSlot4(low, remainder, first, q)
+                                         : first;
+        if (next != first)
+            return next;
         return nextChildNotEmpty(slot, remainder, first, q);
     }
     Position position(*this, slot, first);

@@ -480,13 +480,18 @@ TEST(FastAgainstPlain, EventsWhereTheFirstWaysOfASubtreeAreKnown)
     }
 }
 
-// Listing with large values in the lowest slots: nearly every node of slots 2 and 3 holds no
+// Listing with large values in the lowest slots: nearly every node of slots 2 to 4 holds no
 // way and is passed over unentered. Slot 1 of any sign, gcds that slot 3's value shares with
 // slots 1 and 2 or not, the row cap, and a nested run that changes slot 2 between rows.
 TEST(FastAgainstPlain, ListingPassesOverNodesWithoutWays)
 {
+    // Slots 4 and up unused unless a row sets slot 4.
     const std::string unused = "E4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n";
     const std::pair<const char *, std::string> table[] = {
+        {"E1 997 E2 1009 E3 1013 E4 1019 EB 200000", "E1 997\nE2 1009\nE3 1013\nE4 1019\nEB 200000\n"},
+        {"E1 6 E2 10 E3 14 E4 21 EB 3000", "E1 6\nE2 10\nE3 14\nE4 21\nEB 3000\n"},
+        {"E1 2 E2 3 E3 5 E4 7 EB 399", "E1 2\nE2 3\nE3 5\nE4 7\nEB 399\n"},
+        {"E1 997 E2 1009 E3 1013 E4 -1019 EB 200000", "E1 997\nE2 1009\nE3 1013\nE4 -1019\nEB 200000\n"},
         {"E1 997 E2 1009 E3 1013 EB 1000000", "E1 997\nE2 1009\nE3 1013\nEB 1000000\n"},
         {"E1 -997 E2 1009 E3 1013 EB 1000000", "E1 -997\nE2 1009\nE3 1013\nEB 1000000\n"},
         {"E1 -2147483648 E2 3 E3 5 EB 1000", "E1 -2147483648\nE2 3\nE3 5\nEB 1000\n"},
