@@ -11,7 +11,7 @@
 
 namespace kgh {
 
-// While listing, every way is visited; the nodes of slots 2 and 3 that hold none are passed
+// While listing, every way is visited; the nodes of slots 2 to 4 that hold none are passed
 // over without entering them. With large values nearly all of them hold none (a node of slot 2
 // with values of a million holds a way about once in ten thousand), so this is what sets the
 // speed of listing. Each answer is exact for the values passed in, which are those in force.
