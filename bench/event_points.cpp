@@ -15,14 +15,20 @@
 // and what EA shows at the end.
 //
 // With --check-ms the check box is checked a given time into the run (listing starts from the
-// next way; the rows go nowhere), with --nested-ms a second "OK" is clicked then, after field
-// E<slot> was set to TEXT (--nested-field SLOT TEXT): both make the run walk to exactly that
-// progress point, whose gap the figures include. With --check-ms it prints, as soon as the first
-// row is listed, the time from the click to it in real and CPU time ("walk MS cpuwalk MS"): the
-// run's walk to exactly the point the click came at.
+// next way; the rows go nowhere; 0: checked before the run), with --nested-ms a second "OK" is
+// clicked then, after field E<slot> was set to TEXT (--nested-field SLOT TEXT): both make the
+// run walk to exactly that progress point, whose gap the figures include. With --check-ms it
+// prints, as soon as the first row is listed, the time from the click to it in real and CPU time
+// ("walk MS cpuwalk MS"): the run's walk to exactly the point the click came at; and with the
+// other figures
+//   rows     the rows listed (the cap's two rows not counted)
+//   rate     rows a second from the first row to the last one listed
+//   capgap   the longest stretch between two event points after the row cap ("-" without one)
+// With --rows-ms N it prints the rows and their rate N ms after the first row, or at the row
+// cap, and ends there (a run listing slowly would take minutes to reach the cap).
 //
 // usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N]
-//                           [--nested-field SLOT TEXT] AMOUNT V1 .. V12
+//                           [--nested-field SLOT TEXT] [--rows-ms N] AMOUNT V1 .. V12
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +63,15 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+std::string figure(double ms)
+{
+    if (ms < 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", ms);
+    return text;
+}
+
 class TimedWindow final : public kgh::WindowOps {
 public:
     std::string fields[kgh::kFieldCount];
@@ -85,9 +100,43 @@ public:
     bool ended = false;
     std::string ea;
 
-    void clearList() override {}
-    void appendRow(std::string_view) override
+    int rows = 0;
+    Clock::time_point firstRowAt;
+    Clock::time_point lastRowAt;
+    bool capped = false;
+    double longestGapAfterCapMs = -1;
+    double rowsMs = -1;
+
+    void printRows() const
     {
+        const double listingMs = msBetween(firstRowAt, lastRowAt);
+        std::printf("rows %d rate %s capgap %s\n", rows,
+                    listingMs > 0 ? figure((rows - 1) * 1000.0 / listingMs).c_str() : "-",
+                    figure(capped ? longestGapAfterCapMs : -1).c_str());
+        std::fflush(stdout);
+    }
+
+    void clearList() override {}
+    void appendRow(std::string_view text) override
+    {
+        const Clock::time_point now = Clock::now();
+        if (text == " " || text.starts_with("Es sind max.")) {
+            if (!capped)
+                longestGapAfterCapMs = 0;
+            capped = true;
+            if (rowsMs >= 0 && text != " ") {
+                printRows();
+                std::_Exit(0);
+            }
+        } else {
+            if (rows++ == 0)
+                firstRowAt = now;
+            lastRowAt = now;
+            if (rowsMs >= 0 && msBetween(firstRowAt, now) >= rowsMs) {
+                printRows();
+                std::_Exit(0);
+            }
+        }
         if (checkedAtCpuMs >= 0) {
             std::printf("walk %.1f cpuwalk %.1f\n", msBetween(checkedAt, Clock::now()), cpuMs() - checkedAtCpuMs);
             std::fflush(stdout);
@@ -147,6 +196,8 @@ public:
         const double gap = msBetween(lastPoint, now);
         if (gap > longestGapMs)
             longestGapMs = gap;
+        if (capped && gap > longestGapAfterCapMs)
+            longestGapAfterCapMs = gap;
         lastPoint = now;
         const double cpu = cpuMs();
         if (cpu - lastPointCpuMs > longestCpuGapMs)
@@ -154,15 +205,6 @@ public:
         lastPointCpuMs = cpu;
     }
 };
-
-std::string figure(double ms)
-{
-    if (ms < 0)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", ms);
-    return text;
-}
 
 } // namespace
 
@@ -178,6 +220,8 @@ int main(int argc, char **argv)
             window.escMs = std::atof(argv[arg + 1]);
         else if (option == "--check-ms")
             window.checkMs = std::atof(argv[arg + 1]);
+        else if (option == "--rows-ms")
+            window.rowsMs = std::atof(argv[arg + 1]);
         else if (option == "--nested-ms")
             window.nestedMs = std::atof(argv[arg + 1]);
         else if (option == "--nested-field" && arg + 2 < argc) {
@@ -189,7 +233,7 @@ int main(int argc, char **argv)
     }
     if (argc - arg != 13) {
         std::fputs("usage: event_points_bench [--gate-ms N] [--esc-ms N] [--check-ms N] [--nested-ms N] "
-                   "[--nested-field SLOT TEXT] AMOUNT V1 .. V12\n",
+                   "[--nested-field SLOT TEXT] [--rows-ms N] AMOUNT V1 .. V12\n",
                    stderr);
         return 2;
     }
@@ -197,7 +241,13 @@ int main(int argc, char **argv)
     for (int slot = 1; slot <= kgh::kSlotCount; ++slot)
         window.fields[kgh::fieldIndex(kgh::denominationField(slot))] = argv[arg + slot];
 
+    if (window.checkMs == 0) {
+        window.checkMs = -1;
+        window.state.ListMode = true;
+        window.checkedAtCpuMs = cpuMs();
+    }
     window.start = window.lastPoint = Clock::now();
+    window.checkedAt = window.start;
     window.lastPointCpuMs = cpuMs();
     window.startCpuMs = processCpuMs();
     try {
@@ -218,5 +268,7 @@ int main(int argc, char **argv)
                 figure(window.longestGapMs).c_str(), figure(window.longestCpuGapMs).c_str(), figure(escToEndMs).c_str(),
                 figure(totalMs).c_str(), figure(processCpuMs() - window.startCpuMs).c_str(), window.events,
                 window.ea.c_str());
+    if (window.rows > 0)
+        window.printRows();
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "child_search.h"
-#include "congruence.h"
 #include "enumeration.h"
 #include "subtree_counts.h"
 
@@ -254,9 +253,23 @@ void RunContext::atCheck()
         return;
     const WideCount point = nextPoint();
     if (!reachable(point))
+        reachWholeCount();
+    if (!reachable(point))
+        reachFirstWaysAhead();
+    if (!reachable(point))
         growLowerBound(waysAtPoint(point));
-    if (reachable(point))
+    if (reachable(nextPoint()))
         passAhead();
+}
+
+void RunContext::reachWholeCount()
+{
+    // With the values it started with, the run reaches the whole count once that is counted; a
+    // walk that entered the tree before it was counted did not add it.
+    WideCount whole;
+    if (!valuesChanged_ && subtreeCounts_ && subtreeCounts_->builtFor(shared_.values, amount_, seriesOnly_) &&
+        subtreeCounts_->wholeCountKnown(whole) && reachable_ < whole)
+        reachable_ = whole;
 }
 
 void RunContext::growLowerBound(const WideCount &wanted)
@@ -281,8 +294,60 @@ bool RunContext::addInBulk(int slot, int32_t remainder)
         return false;
     Position position(*this, slot + 1, slot == kSlotCount ? 0 : counts_[static_cast<size_t>(slot)]);
     SubtreeCounts *counts = position.use(currentCounts());
+    if (counts == nullptr || walkLiesIn(*counts, slot, remainder))
+        return false;
     WideCount ways;
-    return counts != nullptr && counts->ways(slot, remainder, ways) && addUnseen(ways);
+    return counts->ways(slot, remainder, ways) && addUnseen(ways);
+}
+
+bool RunContext::walkLiesIn(SubtreeCounts &counts, int slot, int64_t remainder)
+{
+    // A count of a subtree that holds the point walked to does not bring the walk nearer to it,
+    // and it may be a long computation (a block of the series far up the tree). Its first ways
+    // often show that it holds the point.
+    WideCount first;
+    return walkingTo_ && firstWays(counts, slot, remainder, first) && !(first < waysToNextStop());
+}
+
+bool RunContext::firstWays(SubtreeCounts &counts, int slot, int64_t remainder, WideCount &ways) const
+{
+    // The ways of the subtree's first child, of that child's first child and so on (they keep
+    // the remainder), down to a level answered at once: its first ways, a part of all of them.
+    if (remainder < std::numeric_limits<int32_t>::min() || remainder > std::numeric_limits<int32_t>::max())
+        return false;
+    const auto r = static_cast<int32_t>(remainder);
+    for (int level = slot; level >= 2; --level) {
+        if (level <= counts.levels() && counts.answersAtOnce(level, r))
+            return counts.ways(level, r, ways);
+        // Child 0 of the level, where it has one and entering the level ends in no error.
+        const int32_t value = shared_.value(level);
+        if (value == 0 || (r == std::numeric_limits<int32_t>::min() && value == -1) || r / value < 0)
+            return false;
+    }
+    return false;
+}
+
+void RunContext::reachFirstWaysAhead()
+{
+    // The subtree the run stands before holds ways it will reach: those of its first part.
+    if (positionSlot_ < 2 || !subtreeCounts_ || !subtreeCounts_->builtFor(shared_.values, amount_, seriesOnly_))
+        return;
+    const int slot = positionSlot_ - 1;
+    const int64_t above = positionSlot_ == kRootPosition ? amount_ : levelRemainder(positionSlot_);
+    const int64_t remainder = positionSlot_ == kRootPosition ? above
+                                                             : above - positionChild_ * shared_.value(positionSlot_);
+    if (aheadKnown_ && aheadSlot_ == slot && aheadRemainder_ == remainder && aheadFrom_ == total_)
+        return; // found for this subtree already
+    aheadKnown_ = true;
+    aheadSlot_ = slot;
+    aheadRemainder_ = remainder;
+    aheadFrom_ = total_;
+    WideCount first;
+    if (!firstWays(*subtreeCounts_, slot, remainder, first))
+        return;
+    first += total_;
+    if (reachable_ < first)
+        reachable_ = first;
 }
 
 void RunContext::addWays(const WideCount &ways)
@@ -330,14 +395,25 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
 {
     if (!bulk_ || slot < 2)
         return first;
-    if (shared_.listing)
-        return slot == 2 ? nextChildWithAWay(remainder, first, q) : nextChildNotEmpty(slot, remainder, first, q);
+    if (shared_.listing) {
+        if (slot == 2)
+            return listingSearch_.nextAtSlot2(shared_.value(1), shared_.value(2), remainder, first, q);
+        const std::array<int32_t, 4> low{shared_.value(1), shared_.value(2), shared_.value(3), shared_.value(4)};
+        const int64_t next = slot == 3   ? listingSearch_.nextAtSlot3(low[0], low[1], low[2], remainder, first, q)
+                             : slot == 4 ? listingSearch_.nextAtSlot4(low, remainder, first, q)
+                                         : first;
+        if (next != first)
+            return next;
+        return nextChildNotEmpty(slot, remainder, first, q);
+    }
     Position position(*this, slot, first);
     SubtreeCounts *counts = position.use(currentCounts());
     if (counts == nullptr || slot > counts->levels() + 1)
         return first;
     if (slot == counts->levels() + 1)
         return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
+    if (q >= first && walkLiesIn(*counts, slot - 1, remainder - first * int64_t{shared_.value(slot)}))
+        return first;
     first = counts->firstChildPassingCaps(slot, remainder, first, q);
     // Values changed by a nested run may have left the bound too large for the children's
     // remainders to keep the values' sign; then they are visited.
@@ -403,23 +479,6 @@ int64_t RunContext::skipChildrenWithoutWays(const SubtreeCounts &counts, int slo
     return std::min<int64_t>(first + skipped, int64_t{q} + 1);
 }
 
-int64_t RunContext::nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const
-{
-    // While listing, every way is visited, but the children of slot 2 whose remainder slot 1
-    // cannot divide are passed over: they form all but one class modulo |V1| / gcd.
-    const int64_t divisor = std::abs(int64_t{shared_.value(1)});
-    const int64_t value = shared_.value(2);
-    if (divisor <= 1 || value == 0 || q < first)
-        return first; // every child has a way, or visiting it ends in an error
-    const auto inRange = [](int64_t r) {
-        return r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max();
-    };
-    if (!inRange(remainder - first * value) || !inRange(remainder - int64_t{q} * value))
-        return first; // the remainders wrap around: leave them to the visit
-    const std::optional<int64_t> next = firstSolution(value, remainder, divisor, first);
-    return next ? std::min<int64_t>(*next, int64_t{q} + 1) : int64_t{q} + 1;
-}
-
 int64_t RunContext::nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q)
 {
     // While listing, children whose subtree holds no way are passed over where the counts can
@@ -470,6 +529,7 @@ void RunContext::eventsLetThrough()
     if (shared_.values != valuesKnown_) {
         // What was known ahead holds for the values it was found for.
         valuesKnown_ = shared_.values;
+        valuesChanged_ = true;
         reachable_ = total_;
         lowerBound_.reset();
     }

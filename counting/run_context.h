@@ -10,6 +10,7 @@
 
 #include "counting_run.h"
 #include "keep_alive.h"
+#include "listing_search.h"
 #include "run_host.h"
 #include "ways_lower_bound.h"
 #include "wide_count.h"
@@ -112,7 +113,13 @@ private:
     int64_t addChildrenShortOfNextPoint(const Children &children, const WideCount &fromFirst, const WideCount &all,
                                         int64_t first, int32_t q);
     SubtreeCounts *currentCounts();
-    int64_t nextChildWithAWay(int32_t remainder, int64_t first, int32_t q) const;
+    // While walking to a point ahead: whether it lies in the subtree of slot's level with this
+    // remainder, as a part of its ways answered at once shows.
+    bool walkLiesIn(SubtreeCounts &counts, int slot, int64_t remainder);
+    bool firstWays(SubtreeCounts &counts, int slot, int64_t remainder, WideCount &ways) const;
+    // In the middle of a computation: the first ways of the subtree the run stands before are
+    // reached.
+    void reachFirstWaysAhead();
     int64_t nextChildNotEmpty(int slot, int32_t remainder, int64_t first, int32_t q);
     // After events: values a nested run changed invalidate what was known ahead.
     void eventsLetThrough();
@@ -140,6 +147,7 @@ private:
     bool continueAtPointAhead();
     void arrivedAtPointAhead();
     void growLowerBound(const WideCount &wanted);
+    void reachWholeCount();
 
     RunHost &host_;
     RunShared shared_;
@@ -148,6 +156,7 @@ private:
     uint64_t *const stepBudget_;
     const bool seriesOnly_;
     KeepAlive keepAlive_;
+    ListingSearch listingSearch_;
     bool countsChecked_ = false;                   // events may have changed the values since the last check
     std::shared_ptr<SubtreeCounts> subtreeCounts_; // this run's own hold on the counts it uses
     WideCount total_;
@@ -164,6 +173,12 @@ private:
     std::optional<WaysLowerBound> lowerBound_;
     uint32_t lastEventsMs_ = 0;                     // when events were last let through at a progress point
     std::array<int32_t, kSlotCount> valuesKnown_{}; // the values reachable_ was found for
+    bool valuesChanged_ = false;                    // a nested run changed them since the start
+    // The subtree whose first ways reachable_ holds (reached from aheadFrom_ on).
+    bool aheadKnown_ = false;
+    int aheadSlot_ = 0;
+    int64_t aheadRemainder_ = 0;
+    WideCount aheadFrom_;
     // The last progress point whose events were let through ahead of the enumeration.
     WideCount aheadPoint_;
     // Walking to the point ahead (the ways it lies at, while walking) from the position where

@@ -129,6 +129,8 @@ void FormLogic::setEAText(std::string_view text)
     latestEAText_.assign(text);
     eaTextPending_ = true;
     if (textsDrawnAtOnce_ || view_.showsEveryText()) {
+        // The figure is drawn with every row listed before it.
+        view_.showRows();
         showLatestEAText();
         view_.drawNow();
     }
@@ -165,8 +167,8 @@ bool FormLogic::eventsDue()
 
 void FormLogic::letEventsThrough()
 {
-    showLatestEAText();
     view_.showRows();
+    showLatestEAText();
     view_.processEvents();
     // Repaints asked for while the events were handled (the rows just handed to the list, the
     // results of a run nested here) would wait for the next point: they are drawn now.

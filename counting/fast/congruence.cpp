@@ -3,8 +3,6 @@
 
 #include "congruence.h"
 
-#include "int128.h"
-
 #include <numeric>
 #include <utility>
 
@@ -23,18 +21,15 @@ int64_t inverseModulo(int64_t a, int64_t m)
     return ((oldS % m) + m) % m;
 }
 
+LinearCongruence::LinearCongruence(int64_t step, int64_t divisor)
+    : step_(step), divisor_(divisor), common_(std::gcd(step, divisor)), period_(divisor / common_),
+      inverse_(static_cast<uint64_t>(inverseModulo(step / common_, period_)))
+{
+}
+
 std::optional<int64_t> firstSolution(int64_t step, int64_t r, int64_t divisor, int64_t from)
 {
-    // c * step = r modulo divisor: solvable when gcd(step, divisor) divides r, and then c is
-    // one class modulo divisor / gcd.
-    const int64_t common = std::gcd(step, divisor);
-    if (r % common != 0)
-        return std::nullopt;
-    const int64_t period = divisor / common;
-    const auto reduced = [period](int64_t x) { return ((x % period) + period) % period; };
-    const int64_t solution = static_cast<int64_t>(static_cast<Int128>(reduced(r / common)) *
-                                                  inverseModulo(step / common, period) % period);
-    return from + reduced(solution - from);
+    return LinearCongruence(step, divisor).first(r, from);
 }
 
 } // namespace kgh

@@ -438,8 +438,9 @@ bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
     // count still to be counted) takes long.
     if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return true;
-    if (slot == kSlotCount && remainder == amount_ && wholeAsked_)
-        return true;
+    // The whole count may try other orders of the values first: only once asked is it at hand.
+    if (slot == kSlotCount && remainder == amount_)
+        return wholeAsked_;
     const int64_t counted = int64_t{remainder} * sign_;
     if (mixedSigns_) {
         if (counted < 0 || counted > amountSize_)

@@ -74,6 +74,13 @@ public:
     // count does not depend on their order, so it is counted in the order that costs least:
     // the same values in any order cost the same. Counted once, then kept.
     bool wholeCount(WideCount &out);
+    // The whole count where it has been counted already.
+    bool wholeCountKnown(WideCount &out) const
+    {
+        if (wholeKnown_)
+            out = whole_;
+        return wholeKnown_;
+    }
 
     // Whether slot's level finds any way with this remainder, where that can be told more
     // cheaply than by counting them (known says whether it could).

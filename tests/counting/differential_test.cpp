@@ -458,6 +458,58 @@ TEST(FastAgainstPlain, SameValuesInAnyOrderSameCount)
     }
 }
 
+// Small values under large ones: the first child of each large value's level, down to the
+// small values, holds millions of ways. A walk to a point enters such a subtree without its
+// count, and during a long computation its first ways tell the points the run will reach (also
+// after the row cap, where the run stands deep in the tree). Cancel requests, the check box, a
+// nested run changing a large value, the row cap and a cancel after it.
+TEST(FastAgainstPlain, EventsWhereTheFirstWaysOfASubtreeAreKnown)
+{
+    const std::string values = "E1 1\nE2 1\nE3 1\nE4 1009\nE5 2003\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n"
+                               "EB 3000\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"cancelled at the second point", "@2 esc\n"},
+        {"listing switched on at the second point", "@2 check\n"},
+        {"listing switched on, a cancel after the row cap", "@2 check\n@10005 esc\n"},
+        {"a nested run changes the largest value", "@3 E5 2011\n@3 EB 1000\n@3 ok\n@3 EB 3000\n"},
+        {"listing switched on and a value changed", "@2 check\n@2 E4 1013\n@2 ok\n"},
+    };
+    for (const auto &[name, events] : table) {
+        SCOPED_TRACE(name);
+        expectFastAsPlain(values + events + "ok\ndump\n", {false, true}, {0, 1});
+    }
+}
+
+// Listing with large values in the lowest slots: nearly every node of slots 2 to 4 holds no
+// way and is passed over unentered. Slot 1 of any sign, gcds that slot 3's value shares with
+// slots 1 and 2 or not, the row cap, and a nested run that changes slot 2 between rows.
+TEST(FastAgainstPlain, ListingPassesOverNodesWithoutWays)
+{
+    // Slots 4 and up unused unless a row sets slot 4.
+    const std::string unused = "E4 x\nE5 x\nE6 x\nE7 x\nE8 x\nE9 x\nE10 x\nE11 x\nE12 x\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"E1 997 E2 1009 E3 1013 E4 1019 EB 200000", "E1 997\nE2 1009\nE3 1013\nE4 1019\nEB 200000\n"},
+        {"E1 6 E2 10 E3 14 E4 21 EB 3000", "E1 6\nE2 10\nE3 14\nE4 21\nEB 3000\n"},
+        {"E1 2 E2 3 E3 5 E4 7 EB 399", "E1 2\nE2 3\nE3 5\nE4 7\nEB 399\n"},
+        {"E1 997 E2 1009 E3 1013 E4 -1019 EB 200000", "E1 997\nE2 1009\nE3 1013\nE4 -1019\nEB 200000\n"},
+        {"E1 997 E2 1009 E3 1013 EB 1000000", "E1 997\nE2 1009\nE3 1013\nEB 1000000\n"},
+        {"E1 -997 E2 1009 E3 1013 EB 1000000", "E1 -997\nE2 1009\nE3 1013\nEB 1000000\n"},
+        {"E1 -2147483648 E2 3 E3 5 EB 1000", "E1 -2147483648\nE2 3\nE3 5\nEB 1000\n"},
+        {"E1 6 E2 10 E3 14 EB 30000 (row cap)", "E1 6\nE2 10\nE3 14\nEB 30000\n"},
+        {"E1 6 E2 10 E3 15 EB 30000 (row cap)", "E1 6\nE2 10\nE3 15\nEB 30000\n"},
+        {"E1 1000 E2 7 E3 1 EB 20000", "E1 1000\nE2 7\nE3 1\nEB 20000\n"},
+        {"E1 997 E2 -1009 E3 1013 EB 100000", "E1 997\nE2 -1009\nE3 1013\nEB 100000\n"},
+        {"E1 997 E2 1009 E3 1013 EB 1000000, a nested run changes E2",
+         "E1 997\nE2 1009\nE3 1013\nEB 1000000\n@20 E2 1019\n@20 EB 500000\n@20 ok\n@20 EB 1000000\n"},
+        {"E1 997 E2 1009 E3 1013 EB 1000000, a nested run sets E2 to 0",
+         "E1 997\nE2 1009\nE3 1013\nEB 1000000\n@20 E2 0\n@20 EB 5\n@20 ok\n"},
+    };
+    for (const auto &[name, values] : table) {
+        SCOPED_TRACE(name);
+        expectFastAsPlain(unused + values + "check\nok\ndump\n", {false}, {0});
+    }
+}
+
 TEST(FastAgainstPlain, ValuesLeftByAFailedNestedRunCountAfterIt)
 {
     // The nested run reads the new value of slot 2 and then fails on its amount, so nothing

@@ -248,6 +248,101 @@ TEST(FormLogic, EAShowsTheLatestFigure)
     }
 }
 
+// A window that holds the rows back until showRows, as a list that is filled in batches does,
+// and notes, whenever EA comes to show a progress figure, how many of the rows handed to it
+// the list did not show yet.
+class RowHoldingView : public kgh::FormView {
+public:
+    kgh::WindowState state;
+    FormLogic logic{*this, state};
+    std::array<std::string, kgh::kFieldCount> fields = kgh::testing::startingFields();
+    std::map<int, std::function<void()>> atEventPoint;
+    int figures = 0;
+    std::vector<std::string> figuresAheadOfRows; // "figure: rows shown of rows handed"
+
+private:
+    void clearRows() override { handed_ = shown_ = 0; }
+    void addRow(std::string_view) override { ++handed_; }
+    void showRows() override { shown_ = handed_; }
+    std::string fieldText(kgh::Edit field) override { return fields[kgh::fieldIndex(field)]; }
+    bool isListChecked() override { return state.ListMode; }
+    void showEAText(std::string_view text) override
+    {
+        if (!text.ends_with("000000"))
+            return;
+        ++figures;
+        if (shown_ != handed_)
+            figuresAheadOfRows.push_back(std::string(text) + ": " + std::to_string(shown_) + " of " +
+                                         std::to_string(handed_));
+    }
+    void showLabel4(std::string_view, int, int) override {}
+    int label4TextWidth(std::string_view text) override { return static_cast<int>(text.size()); }
+    // As a clock would: events are due again from the third time they are asked about after
+    // they were let through, so that figures and rows wait for an event point.
+    bool eventsDueNow(bool) override { return ++askedSinceEvents_ > 2; }
+    void processEvents() override
+    {
+        askedSinceEvents_ = 0;
+        const auto action = atEventPoint.find(++points_);
+        if (action != atEventPoint.end())
+            action->second();
+    }
+    uint32_t readClock() override { return 0; }
+    void showInfoBox(std::string_view) override {}
+    void showErrorDisplay(std::string_view) override {}
+    void setFormWidth(int) override {}
+    void setListVisible(bool) override {}
+
+    int handed_ = 0;
+    int shown_ = 0;
+    int points_ = 0;
+    int askedSinceEvents_ = 0;
+};
+
+// Whenever EA shows a progress figure, the list shows every row listed before it: listing from
+// the start up to the row cap and on, or switched on at a progress point (the fast run then walks
+// there), with the plain enumerator (every figure set at its way), the counts as chosen, and a
+// look at the clock at every step of work (points passed ahead of the enumeration).
+TEST(FormLogic, AFigureIsDrawnWithTheRowsListedBeforeIt)
+{
+    const struct {
+        const char *name;
+        bool listingFromTheStart;
+        int checkedAtPoint; // 0: not
+    } cases[] = {
+        {"listing from the start", true, 0},
+        {"listing switched on at the third event point", false, 3},
+        {"listing switched on at the first event point", false, 1},
+    };
+    const struct {
+        const char *name;
+        kgh::Enumerator enumerator;
+        int64_t stepsPerCheck;
+    } runs[] = {{"plain", kgh::Enumerator::Plain, 0},
+                {"fast", kgh::Enumerator::Fast, 0},
+                {"fast, points ahead", kgh::Enumerator::Fast, 1}};
+    int figures = 0;
+    for (const auto &c : cases) {
+        for (const auto &run : runs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + run.name);
+            RowHoldingView view;
+            kgh::RunSettings settings;
+            settings.enumerator = run.enumerator;
+            settings.stepsPerCheck = run.stepsPerCheck;
+            view.logic.setRunSettings(settings);
+            // About 4.5 million ways through the first three slots.
+            view.fields = {"1", "1", "1", "x", "x", "x", "x", "x", "x", "x", "x", "x", "3000"};
+            view.state.ListMode = c.listingFromTheStart;
+            if (c.checkedAtPoint > 0)
+                view.atEventPoint[c.checkedAtPoint] = [&view] { view.state.ListMode = true; };
+            view.logic.Button1Click();
+            figures += view.figures;
+            EXPECT_EQ(view.figuresAheadOfRows, std::vector<std::string>{});
+        }
+    }
+    EXPECT_GT(figures, 0);
+}
+
 // Label4 keeps its right edge at 192 layout pixels, in the window's pixels at its density.
 TEST(FormLogic, Label4GrowsToTheLeft)
 {
