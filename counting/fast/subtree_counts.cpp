@@ -171,7 +171,8 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
         levels_,  amountSize_, static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
     if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
         capped_ = CappedLevels::fromSeries(shape);
-    else if (capSize <= CappedLevels::kMaxTableSize)
+    // Where the block does not fit (many values under a large cap), the table still does.
+    if (!capped_ && capSize <= CappedLevels::kMaxTableSize)
         capped_ = CappedLevels::fromTable(shape);
     if (!capped_)
         levels_ = capSlot_ - 1;
@@ -268,7 +269,10 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
         if (counted < 0 || counted > amountSize_)
             return false;
         if (capSlot_ != 0)
-            return slot >= capSlot_ ? capped_->ways(slot, counted, out) : belowCap_->ways(slot, remainder, out);
+            return slot >= capSlot_
+                       ? capped_->ways(slot, counted, out,
+                                       slot == kSlotCount && counted == amountSize_ ? kWholeCountBudgetBytes : 0)
+                       : belowCap_->ways(slot, remainder, out);
     }
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each

@@ -97,6 +97,10 @@ public:
     static constexpr size_t kSeriesBudgetBytes = size_t{400} << 20;
     // Memory the sums met in the middle may take.
     static constexpr size_t kSparseBudgetBytes = size_t{256} << 20;
+    // Memory the whole count may take while it is worked out, given back when it returns: it is
+    // asked once, and a run with few ways (or with nothing to see) needs nothing else. Beyond
+    // the blocks' budget only where the address space leaves room for it.
+    static constexpr size_t kWholeCountBudgetBytes = sizeof(void *) >= 8 ? size_t{1} << 30 : kSeriesBudgetBytes;
 
 private:
     struct CachedBlock {

@@ -564,6 +564,33 @@ const Known kKnownFromTheSeriesCount[] = {
      "121739"},
 };
 
+// Mixed signs with large values above caps, from the table over the remainders level by level
+// (bench/signed_table_peer, a program of its own): the values above the highest cap either make
+// few sums up to the amount (walked, each looking up the ways that enter the cap) or need a
+// block of series coefficients larger than those kept for the descents.
+const Known kKnownFromTheSignedTable[] = {
+    {"two caps among values near 10^6",
+     {111503, 196935, 441582, 533582, -565911, 643071, 668456, -701655, 726708, 753669, 810183, 870446},
+     100000000,
+     "7"},
+    {"a cap of 10^6 above a cap of 50",
+     {1, 2, 5, 10, 20, -50, 100, 200, 500, -1000000, 1500000, 2500000},
+     50000000,
+     "8764014"},
+    {"caps under caps of about 1.8*10^6",
+     {3, 7, -11, 13, -1700000, 1900000, 2100000, -1800000, 2300000, 2900000, 3100000, 3700000},
+     40000000,
+     "142"},
+    {"one cap of 753669 among negative values",
+     {-111503, -196935, -441582, -533582, -565911, -643071, -668456, -701655, -726708, 753669, -810183, -870446},
+     -30000000,
+     "0"},
+    {"one cap of 753669 among negative values, fewer below",
+     {-111503, -196935, -441582, -1, -2, -3, -5, -7, -11, 753669, -810183, -870446},
+     -3000000,
+     "646487551798990559281963"},
+};
+
 // Rows counted with the counts as chosen only.
 template <typename Row, size_t N>
 std::vector<Counted<Row>> asChosen(const Row (&table)[N])
@@ -587,6 +614,8 @@ TEST_P(LargeCounts, AgreeWithTheCountsKnown)
 
 INSTANTIATE_TEST_SUITE_P(FromPariGp, LargeCounts, testing::ValuesIn(bothWays(kKnownFromPariGp)), rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(WithMixedSigns, LargeCounts, testing::ValuesIn(bothWays(kKnownWithMixedSigns)),
+                         rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(FromTheSignedTable, LargeCounts, testing::ValuesIn(bothWays(kKnownFromTheSignedTable)),
                          rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(FewWays, LargeCounts, testing::ValuesIn(asChosen(kKnownFewWays)), rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(FromTheSeriesCount, LargeCounts, testing::ValuesIn(asChosen(kKnownFromTheSeriesCount)),
