@@ -251,8 +251,7 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
     Moduli family{0};
     size_t moduli = 0;
     bool twoThreads = false;
-    uint64_t bestWall = 0;
-    uint64_t bestAll = 0;
+    uint64_t bestScore = 0;
     for (const int wordBits : {64, 32, 16, 8}) {
         const Moduli candidate{wordBits};
         const uint64_t bytes = elements * candidate.bytesPerElement();
@@ -271,14 +270,16 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         // memory: words of 8 bits cost half of those of 16 a residue, 16 half of 32.
         const uint64_t perElement = 4 * candidate.bytesPerElement() + (bytes > kCacheBytes ? 1 : 16);
         const uint64_t cost = elements * perElement;
+        // What the run waits for counts first, the work of both cores next: a narrower word on
+        // two threads beats a wider one on one thread that costs a little less in all.
         const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
         const uint64_t all = needed * cost;
-        if (family.wordBits == 0 || all < bestAll || (all == bestAll && wall < bestWall)) {
+        const uint64_t score = 2 * wall + all;
+        if (family.wordBits == 0 || score < bestScore) {
             family = candidate;
             moduli = needed;
             twoThreads = two;
-            bestWall = wall;
-            bestAll = all;
+            bestScore = score;
         }
     }
     if (family.wordBits == 0)

@@ -67,7 +67,7 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
     if (static_cast<double>(top) < sum)
         return (static_cast<double>(top) + 1) * used * (bits / 64 + 1) * kSeriesNsPerElementPass;
     const double elements = std::min(sum, static_cast<double>(top) + 1) + sum;
-    if (elements > static_cast<double>(SubtreeCounts::kSeriesBudgetBytes))
+    if (elements > static_cast<double>(SubtreeCounts::kWholeCountBudgetBytes))
         return std::numeric_limits<double>::infinity();
     const double residues = std::ceil((bits + 1) / 14.0);
     const double halvings = static_cast<double>(top) > sum ? std::log2(static_cast<double>(top) / sum) + 1 : 1;
@@ -248,7 +248,7 @@ bool SubtreeCounts::wholeByResidueMeeting(int64_t size)
     size_t held = 0;
     for (const CachedBlock &block : blocks_)
         held += block.block.bytes();
-    const size_t budget = kSeriesBudgetBytes - std::min(held, kSeriesBudgetBytes);
+    const size_t budget = kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes);
     const std::span<const int64_t> values(counted_.data(), kSlotCount);
     try {
         const std::optional<ResiduePlan> plan = planResidueMeeting(values, size, budget);
@@ -376,7 +376,7 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
             held += block.block.bytes();
         try {
             if (CoefficientBlock::single(std::span<const int64_t>(counted_.data(), kSlotCount), remainder,
-                                         kSeriesBudgetBytes - held, out))
+                                         kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes), out))
                 return true;
         } catch (const std::bad_alloc &) {
         }

@@ -100,7 +100,7 @@ public:
     // Memory the whole count may take while it is worked out, given back when it returns: it is
     // asked once, and a run with few ways (or with nothing to see) needs nothing else. Beyond
     // the blocks' budget only where the address space leaves room for it.
-    static constexpr size_t kWholeCountBudgetBytes = sizeof(void *) >= 8 ? size_t{1} << 30 : kSeriesBudgetBytes;
+    static constexpr size_t kWholeCountBudgetBytes = sizeof(void *) >= 8 ? size_t{1280} << 20 : kSeriesBudgetBytes;
 
 private:
     struct CachedBlock {
