@@ -221,6 +221,23 @@ bool sumsUpTo(std::span<const int64_t> large, int64_t top, size_t limit, std::ve
     return true;
 }
 
+// What a residue costs an element where its vector is larger than the caches: more than the
+// word's bytes' share for wider words (measured per residue on vectors of 10^8 elements: 16 bits
+// 2.2 times 8, 32 bits 6 times, 64 bits 7 times).
+uint64_t boundByMemory(int wordBits)
+{
+    switch (wordBits) {
+    case 8:
+        return 5;
+    case 16:
+        return 11;
+    case 32:
+        return 30;
+    default:
+        return 35;
+    }
+}
+
 bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budgetBytes, WideCount &out)
 {
     if (top < 0 || kept.empty()) {
@@ -267,14 +284,15 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         // Each residue costs its bytes and, where its vector fits into the caches, about four
         // more an element in work that does not wait for memory (the first series' passes
         // over small values depend on the element before). Beyond them the passes wait for
-        // memory: words of 8 bits cost half of those of 16 a residue, 16 half of 32.
-        const uint64_t perElement = 4 * candidate.bytesPerElement() + (bytes > kCacheBytes ? 1 : 16);
+        // memory.
+        const uint64_t perElement = bytes > kCacheBytes ? boundByMemory(wordBits)
+                                                        : 4 * candidate.bytesPerElement() + 16;
         const uint64_t cost = elements * perElement;
-        // What the run waits for counts first, the work of both cores next: a narrower word on
-        // two threads beats a wider one on one thread that costs a little less in all.
+        // What the run waits for weighs twice the work of both cores: a narrower word on two
+        // threads beats one residue of 64 bits that costs a little less in all.
         const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
         const uint64_t all = needed * cost;
-        const uint64_t score = 2 * wall + all;
+        const uint64_t score = all + 2 * wall;
         if (family.wordBits == 0 || score < bestScore) {
             family = candidate;
             moduli = needed;
