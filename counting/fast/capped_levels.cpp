@@ -84,6 +84,10 @@ struct Convolve {
 // data[i] -= data[i - step] from the top down (a multiplication), the limb count fixed once for
 // the whole loop.
 template <size_t L>
+struct Subtract {
+    static void run(uint64_t *from, const uint64_t *what) { subtract<L>(from, what); }
+};
+template <size_t L>
 struct AddShifted {
     static void run(uint64_t *data, size_t begin, size_t end, size_t step)
     {
@@ -104,6 +108,38 @@ template <template <size_t> class Op, class... Args>
 void forLimbs(size_t limbs, Args &&...args)
 {
     withLimbs<Op>(limbs, std::make_index_sequence<kMaxLimbs>(), std::forward<Args>(args)...);
+}
+
+// Whether P times prod(1 - x^v) over the values is far from sparse: non-zero at more than a
+// quarter of probes spread over the middle of P's degree (each a signed sum over the subsets
+// of the values), so that the product need not be made only to be undone again.
+template <class ForLimbs>
+bool denseTimesBinomials(const std::vector<uint64_t> &p, const std::vector<int64_t> &values, size_t limbs, int64_t from,
+                         ForLimbs forLimbs)
+{
+    const auto size = static_cast<int64_t>(p.size() / limbs);
+    constexpr int kProbes = 32;
+    if (values.size() > 12 || size - from < 4 * kProbes)
+        return false;
+    int nonZero = 0;
+    std::vector<uint64_t> sum(limbs);
+    for (int k = 0; k < kProbes; ++k) {
+        const int64_t at = from + (size - from) * k / kProbes;
+        std::fill(sum.begin(), sum.end(), 0);
+        const auto addSubsets = [&](auto &self, size_t next, int64_t index, bool odd) -> void {
+            if (index < 0)
+                return;
+            if (next == values.size()) {
+                forLimbs(odd, sum.data(), &p[static_cast<size_t>(index) * limbs]);
+                return;
+            }
+            self(self, next + 1, index, odd);
+            self(self, next + 1, index - values[next], !odd);
+        };
+        addSubsets(addSubsets, 0, at, false);
+        nonZero += std::any_of(sum.begin(), sum.end(), [](uint64_t limb) { return limb != 0; }) ? 1 : 0;
+    }
+    return nonZero > kProbes / 4;
 }
 
 // Multiplies the series held in data (coefficients from index 0 of the vector on) by
@@ -182,10 +218,21 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
     // again and Q is the table itself (B = 1).
     c.below_ = c.valuesBelow();
     const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
-    table.resize((size + static_cast<size_t>(degree)) * limbs, 0);
-    timesBinomials(table, c.below_, limbs);
     // A gap shorter than this is kept inside a run: each run costs a block of its own.
     const int64_t joined = 4096 + degree;
+    const auto addOrSubtract = [limbs](bool subtracted, uint64_t *to, const uint64_t *what) {
+        if (subtracted)
+            forLimbs<Subtract>(limbs, to, what);
+        else
+            forLimbs<Add>(limbs, to, what);
+    };
+    if (denseTimesBinomials(table, c.below_, limbs, joined, addOrSubtract)) {
+        c.below_.clear();
+        c.runs_ = {Run{0, std::move(table)}};
+        return levels;
+    }
+    table.resize((size + static_cast<size_t>(degree)) * limbs, 0);
+    timesBinomials(table, c.below_, limbs);
     constexpr size_t kMaxRuns = 4;
     std::vector<Run> runs;
     int64_t kept = 0;

@@ -119,6 +119,8 @@ private:
     bool wholeByResidueMeeting(int64_t size);
     void buildTables();
     void buildMixedSigns(int zeroSlot);
+    void buildCappedLevels();
+    bool plainTableWays(WideCount &out) const;
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
     const MeetInTheMiddle *sparseSums();
     bool visitEndsInAnError(int slot, int32_t remainder) const;
@@ -155,6 +157,14 @@ private:
     std::array<int64_t, kSlotCount + 1> endedFrom_{};
     std::unique_ptr<SubtreeCounts> belowCap_;
     std::unique_ptr<CappedLevels> capped_;
+    // Whether a slot's value is a cap, and the limbs that hold every count of the others.
+    std::array<bool, kSlotCount> caps_{};
+    size_t walkingLimbs_ = 1;
+    // The levels from the cap up (and those below it) not built yet: the whole count comes from
+    // one table over the remainders up to the amount.
+    bool cappedDeferred_ = false;
+    static constexpr int64_t kPlainTableMaxAmount = int64_t{1} << 22;
+    static constexpr size_t kPlainTableMaxLimbs = 6;
 
     // The whole count, once asked for.
     bool wholeAsked_ = false;
