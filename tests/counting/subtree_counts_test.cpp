@@ -13,10 +13,13 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "keep_alive.h"
 #include "meet_in_the_middle.h"
+#include "quiet_host.h"
 #include "residue_meeting.h"
 #include "subtree_counts.h"
 
@@ -303,6 +306,31 @@ TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
     kgh::ResiduePlan tooLong{1, {2, 3, 5}, {7, 11, 13}, 0, 0};
     kgh::WideCount found;
     EXPECT_FALSE(kgh::countByResidueMeeting(tooLong, 100000000, size_t{1} << 20, found));
+}
+
+// A host whose keep-alive call throws, as a cancel may: the lists made on both threads end and
+// the exception comes out (a helper thread still running would end the process).
+class ThrowingHost final : public kgh::testing::QuietHost {
+public:
+    uint32_t clockMs() override { return clock_ += 100; }
+    void keepAlive() override { throw std::runtime_error("cancelled"); }
+
+private:
+    uint32_t clock_ = 0;
+};
+
+TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
+{
+    // bench/event-points' seed 4: both lists of millions of sums, made at once.
+    const std::vector<int64_t> values{83739467, 74273970, 63900633, 63158037, 50708047, 48839355,
+                                      41681838, 30800026, 23846710, 22093050, 18927505, 12659816};
+    const auto plan = kgh::planResidueMeeting(values, 2147483647, size_t{1} << 30);
+    ASSERT_TRUE(plan.has_value());
+    ThrowingHost window;
+    const kgh::KeepAlive alive(window);
+    kgh::WideCount found;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_THROW(kgh::countByResidueMeeting(*plan, 2147483647, size_t{1} << 30, found), std::runtime_error);
 }
 
 // With one sign the whole count does not depend on the order of the values: the same values
