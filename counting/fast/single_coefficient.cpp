@@ -147,6 +147,30 @@ void workOutResidues(const std::vector<int64_t> &values, int64_t top, size_t wid
         residuesIn<uint64_t>(values, top, width, moduli, first, step, out, stop);
 }
 
+#if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
+// A 32-bit build for any x86 processor: where it has SSE2, the same passes compiled for its
+// vector registers (every call inlined into this one), several times faster.
+__attribute__((target("sse2"), flatten)) void workOutResiduesInVectors(const std::vector<int64_t> &values, int64_t top,
+                                                                       size_t width, Moduli moduli, size_t first,
+                                                                       size_t step, std::vector<uint64_t> &out,
+                                                                       const std::atomic<bool> *stop)
+{
+    workOutResidues(values, top, width, moduli, first, step, out, stop);
+}
+#endif
+
+void workOutResiduesFast(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first,
+                         size_t step, std::vector<uint64_t> &out, const std::atomic<bool> *stop)
+{
+#if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
+    if (__builtin_cpu_supports("sse2")) {
+        workOutResiduesInVectors(values, top, width, moduli, first, step, out, stop);
+        return;
+    }
+#endif
+    workOutResidues(values, top, width, moduli, first, step, out, stop);
+}
+
 // The number below the product of the moduli with these residues, one for each of the first
 // moduli.
 WideCount fromResidues(const std::vector<uint64_t> &residues, Moduli moduli)
@@ -324,7 +348,7 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         try {
             helper = std::thread([&] {
                 try {
-                    workOutResidues(kept, top, width, family, 1, 2, found, &stop);
+                    workOutResiduesFast(kept, top, width, family, 1, 2, found, &stop);
                 } catch (const Stopped &) {
                 } catch (...) {
                     helperFailed = std::current_exception();
@@ -335,7 +359,7 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         }
     }
     const size_t step = helper.joinable() ? 2 : 1;
-    workOutResidues(kept, top, width, family, 0, step, found, nullptr);
+    workOutResiduesFast(kept, top, width, family, 0, step, found, nullptr);
     if (helper.joinable())
         helper.join();
     if (helperFailed)
