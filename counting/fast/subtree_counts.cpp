@@ -159,12 +159,14 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     }
     caps_ = caps;
     walkingLimbs_ = static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1);
-    // Where the amount is not much beyond the cap, one table over the remainders up to it counts
-    // the whole run for less than the levels from the cap up take to build: they are built only
-    // once another count is asked for.
+    // Where the amount is not much beyond the cap, or small, one table over the remainders up to
+    // it counts the whole run for less than the levels from the cap up may take to build: they
+    // are built only once another count is asked for.
     const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
-    cappedDeferred_ = !seriesOnly_ && levels_ == kSlotCount && amountSize_ <= 2 * capSize &&
-                      amountSize_ <= kPlainTableMaxAmount && walkingLimbs_ <= kPlainTableMaxLimbs;
+    const auto tableElements = static_cast<uint64_t>(amountSize_ + 1) * walkingLimbs_;
+    cappedDeferred_ = !seriesOnly_ && levels_ == kSlotCount && walkingLimbs_ <= kPlainTableMaxLimbs &&
+                      ((amountSize_ <= 2 * capSize && amountSize_ <= kPlainTableMaxAmount) ||
+                       tableElements <= kPlainTableSmallElements);
     if (!cappedDeferred_)
         buildCappedLevels();
 }

@@ -164,6 +164,8 @@ private:
     // one table over the remainders up to the amount.
     bool cappedDeferred_ = false;
     static constexpr int64_t kPlainTableMaxAmount = int64_t{1} << 22;
+    // A table this small (elements times limbs) costs a few tens of milliseconds at most.
+    static constexpr uint64_t kPlainTableSmallElements = uint64_t{1} << 23;
     static constexpr size_t kPlainTableMaxLimbs = 6;
 
     // The whole count, once asked for.
