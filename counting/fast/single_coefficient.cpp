@@ -311,7 +311,8 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         // memory.
         const uint64_t perElement = bytes > kCacheBytes ? boundByMemory(wordBits)
                                                         : 4 * candidate.bytesPerElement() + 16;
-        const uint64_t cost = elements * perElement;
+        // Where a register holds 32 bits, a word of 64 takes two of them and its sums a carry.
+        const uint64_t cost = elements * perElement * (wordBits == 64 && sizeof(void *) < 8 ? 3 : 1);
         // What the run waits for weighs twice the work of both cores: a narrower word on two
         // threads beats one residue of 64 bits that costs a little less in all.
         const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
