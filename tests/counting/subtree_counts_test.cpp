@@ -218,6 +218,12 @@ TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
             remainders.push_back(r);
         std::shuffle(remainders.begin(), remainders.end(), random);
         expectEveryLevelAgrees(values, amount, expected, remainders, pattern % 2 == 1);
+        // The whole count asked first, as a run asks it: with mixed signs from one table over the
+        // remainders, before the levels from the highest cap up are built.
+        kgh::WideCount whole;
+        if (kgh::SubtreeCounts::build(values, amount)->ways(12, amount, whole)) {
+            EXPECT_EQ(whole, expected.ways(12, amount)) << "the whole count asked first";
+        }
     }
 }
 
