@@ -7,12 +7,11 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "helper_thread.h"
 #include "keep_alive.h"
 #include "meet_in_the_middle.h"
 
@@ -318,39 +317,18 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
     const bool together = std::thread::hardware_concurrency() >= 2 && plan.entries() >= kEntriesForAHelper &&
                           2 * plan.entries() <= budgetEntries;
     if (together) {
-        std::atomic<bool> stop{false};
+        HelperThread helper;
         bool secondListed = false;
-        std::exception_ptr helperFailed;
-        std::thread helper;
-        struct Joiner {
-            std::thread &thread;
-            std::atomic<bool> &stop;
-            ~Joiner()
-            {
-                if (thread.joinable()) {
-                    stop.store(true, std::memory_order_relaxed);
-                    thread.join();
-                }
+        helper.start([&] {
+            helperStop = &helper.stopRequested();
+            try {
+                secondListed = listSecond(second, budgetEntries - 2 * plan.firstTuples);
+            } catch (const Stopped &) {
             }
-        } joiner{helper, stop};
-        try {
-            helper = std::thread([&] {
-                helperStop = &stop;
-                try {
-                    secondListed = listSecond(second, budgetEntries - 2 * plan.firstTuples);
-                } catch (const Stopped &) {
-                } catch (...) {
-                    helperFailed = std::current_exception();
-                }
-            });
-        } catch (const std::system_error &) {
-            // No thread to be had: both lists are made here, one after the other.
-        }
-        if (helper.joinable()) {
+        });
+        if (helper.running()) {
             const bool firstListed = listFirst(first, 2 * plan.firstTuples);
             helper.join();
-            if (helperFailed)
-                std::rethrow_exception(helperFailed);
             if (!firstListed || !secondListed)
                 return false;
         }

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <numeric>
-#include <system_error>
 #include <thread>
 
+#include "helper_thread.h"
 #include "mixed_radix.h"
 #include "transposed_halving.h"
 
@@ -329,42 +328,18 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         return false;
 
     std::vector<uint64_t> found(moduli);
-    std::atomic<bool> stop{false};
-    std::exception_ptr helperFailed;
-    std::thread helper;
-    // On every way out, also when the work here throws (a cancel from KeepAlive::work), the
-    // helper is stopped and joined before anything it uses goes.
-    struct Joiner {
-        std::thread &thread;
-        std::atomic<bool> &stop;
-        ~Joiner()
-        {
-            if (thread.joinable()) {
-                stop.store(true, std::memory_order_relaxed);
-                thread.join();
-            }
-        }
-    } joiner{helper, stop};
+    HelperThread helper;
     if (twoThreads) {
-        try {
-            helper = std::thread([&] {
-                try {
-                    workOutResiduesFast(kept, top, width, family, 1, 2, found, &stop);
-                } catch (const Stopped &) {
-                } catch (...) {
-                    helperFailed = std::current_exception();
-                }
-            });
-        } catch (const std::system_error &) {
-            // No thread to be had: this one works out every residue.
-        }
+        helper.start([&] {
+            try {
+                workOutResiduesFast(kept, top, width, family, 1, 2, found, &helper.stopRequested());
+            } catch (const Stopped &) {
+            }
+        });
     }
-    const size_t step = helper.joinable() ? 2 : 1;
-    workOutResiduesFast(kept, top, width, family, 0, step, found, nullptr);
-    if (helper.joinable())
-        helper.join();
-    if (helperFailed)
-        std::rethrow_exception(helperFailed);
+    // Without a helper this thread works out every residue.
+    workOutResiduesFast(kept, top, width, family, 0, helper.running() ? 2 : 1, found, nullptr);
+    helper.join();
     out = fromResidues(found, family);
     return true;
 }

@@ -314,17 +314,8 @@ TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
     EXPECT_FALSE(kgh::countByResidueMeeting(tooLong, 100000000, size_t{1} << 20, found));
 }
 
-// A host whose keep-alive call throws, as a cancel may: the lists made on both threads end and
-// the exception comes out (a helper thread still running would end the process).
-class ThrowingHost final : public kgh::testing::QuietHost {
-public:
-    uint32_t clockMs() override { return clock_ += 100; }
-    void keepAlive() override { throw std::runtime_error("cancelled"); }
-
-private:
-    uint32_t clock_ = 0;
-};
-
+// A keep-alive that throws, as a cancel may: the lists made on both threads end and the
+// exception comes out (a helper thread still running would end the process).
 TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
 {
     // bench/event-points' seed 4: both lists of millions of sums, made at once.
@@ -332,7 +323,7 @@ TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
                                       41681838, 30800026, 23846710, 22093050, 18927505, 12659816};
     const auto plan = kgh::planResidueMeeting(values, 2147483647, size_t{1} << 30);
     ASSERT_TRUE(plan.has_value());
-    ThrowingHost window;
+    kgh::testing::ThrowingHost window;
     const kgh::KeepAlive alive(window);
     kgh::WideCount found;
     for (int attempt = 0; attempt < 3; ++attempt)
