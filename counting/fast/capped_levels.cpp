@@ -4,12 +4,15 @@
 #include "capped_levels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <numeric>
 #include <utility>
 
 #include "coefficient_block.h"
 #include "int128.h"
 #include "keep_alive.h"
+#include "meet_in_the_middle.h"
 
 namespace kgh {
 namespace {
@@ -67,10 +70,6 @@ struct Add {
     static void run(uint64_t *to, const uint64_t *from) { add<L>(to, from); }
 };
 template <size_t L>
-struct Subtract {
-    static void run(uint64_t *from, const uint64_t *what) { subtract<L>(from, what); }
-};
-template <size_t L>
 struct Convolve {
     static void run(const uint64_t *a, const uint64_t *b, int64_t count, int64_t bOffset, uint64_t *sum)
     {
@@ -81,10 +80,66 @@ struct Convolve {
     }
 };
 
+// data[i] += data[i - step] for i = begin .. end - 1 in order (a division by 1 - x^step), and
+// data[i] -= data[i - step] from the top down (a multiplication), the limb count fixed once for
+// the whole loop.
+template <size_t L>
+struct Subtract {
+    static void run(uint64_t *from, const uint64_t *what) { subtract<L>(from, what); }
+};
+template <size_t L>
+struct AddShifted {
+    static void run(uint64_t *data, size_t begin, size_t end, size_t step)
+    {
+        for (size_t i = begin; i < end; ++i)
+            add<L>(data + i * L, data + (i - step) * L);
+    }
+};
+template <size_t L>
+struct SubtractShifted {
+    static void run(uint64_t *data, size_t begin, size_t end, size_t step)
+    {
+        for (size_t i = end; i-- > begin;)
+            subtract<L>(data + i * L, data + (i - step) * L);
+    }
+};
+
 template <template <size_t> class Op, class... Args>
 void forLimbs(size_t limbs, Args &&...args)
 {
     withLimbs<Op>(limbs, std::make_index_sequence<kMaxLimbs>(), std::forward<Args>(args)...);
+}
+
+// Whether P times prod(1 - x^v) over the values is far from sparse: non-zero at more than a
+// quarter of probes spread over the middle of P's degree (each a signed sum over the subsets
+// of the values), so that the product need not be made only to be undone again.
+template <class ForLimbs>
+bool denseTimesBinomials(const std::vector<uint64_t> &p, const std::vector<int64_t> &values, size_t limbs, int64_t from,
+                         ForLimbs forLimbs)
+{
+    const auto size = static_cast<int64_t>(p.size() / limbs);
+    constexpr int kProbes = 32;
+    if (values.size() > 12 || size - from < 4 * kProbes)
+        return false;
+    int nonZero = 0;
+    std::vector<uint64_t> sum(limbs);
+    for (int k = 0; k < kProbes; ++k) {
+        const int64_t at = from + (size - from) * k / kProbes;
+        std::fill(sum.begin(), sum.end(), 0);
+        const auto addSubsets = [&](auto &self, size_t next, int64_t index, bool odd) -> void {
+            if (index < 0)
+                return;
+            if (next == values.size()) {
+                forLimbs(odd, sum.data(), &p[static_cast<size_t>(index) * limbs]);
+                return;
+            }
+            self(self, next + 1, index, odd);
+            self(self, next + 1, index - values[next], !odd);
+        };
+        addSubsets(addSubsets, 0, at, false);
+        nonZero += std::any_of(sum.begin(), sum.end(), [](uint64_t limb) { return limb != 0; }) ? 1 : 0;
+    }
+    return nonZero > kProbes / 4;
 }
 
 // Multiplies the series held in data (coefficients from index 0 of the vector on) by
@@ -94,8 +149,8 @@ void timesBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> &val
     const size_t count = data.size() / limbs;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
-        for (size_t i = count; i-- > step;)
-            forLimbs<Subtract>(limbs, &data[i * limbs], &data[(i - step) * limbs]);
+        if (step < count)
+            forLimbs<SubtractShifted>(limbs, data.data(), step, count, step);
         KeepAlive::work(count * limbs);
     }
 }
@@ -106,8 +161,8 @@ void dividedByBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> 
     const size_t count = data.size() / limbs;
     for (const int64_t v : values) {
         const auto step = static_cast<size_t>(v);
-        for (size_t i = step; i < count; ++i)
-            forLimbs<Add>(limbs, &data[i * limbs], &data[(i - step) * limbs]);
+        if (step < count)
+            forLimbs<AddShifted>(limbs, data.data(), step, count, step);
         KeepAlive::work(count * limbs);
     }
 }
@@ -152,19 +207,32 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
             std::fill(table.begin() + static_cast<ptrdiff_t>(value * limbs), table.end(), 0);
             continue;
         }
-        for (size_t r = value; r < size; ++r)
-            forLimbs<Add>(limbs, &table[r * limbs], &table[(r - value) * limbs]);
+        if (value < size)
+            forLimbs<AddShifted>(limbs, table.data(), value, size, value);
         KeepAlive::work(size * limbs);
     }
+    if (table.size() * sizeof(uint64_t) <= kEnteringBudgetBytes)
+        c.entering_ = table;
     // Times B, in place: where no cap below ends remainders, what is left are a few
     // coefficients at the start and just above the cap's size. Where more is left, B goes
     // again and Q is the table itself (B = 1).
     c.below_ = c.valuesBelow();
     const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
-    table.resize((size + static_cast<size_t>(degree)) * limbs, 0);
-    timesBinomials(table, c.below_, limbs);
     // A gap shorter than this is kept inside a run: each run costs a block of its own.
     const int64_t joined = 4096 + degree;
+    const auto addOrSubtract = [limbs](bool subtracted, uint64_t *to, const uint64_t *what) {
+        if (subtracted)
+            forLimbs<Subtract>(limbs, to, what);
+        else
+            forLimbs<Add>(limbs, to, what);
+    };
+    if (denseTimesBinomials(table, c.below_, limbs, joined, addOrSubtract)) {
+        c.below_.clear();
+        c.runs_ = {Run{0, std::move(table)}};
+        return levels;
+    }
+    table.resize((size + static_cast<size_t>(degree)) * limbs, 0);
+    timesBinomials(table, c.below_, limbs);
     constexpr size_t kMaxRuns = 4;
     std::vector<Run> runs;
     int64_t kept = 0;
@@ -226,13 +294,17 @@ std::unique_ptr<CappedLevels> CappedLevels::fromSeries(const Shape &shape)
     return levels;
 }
 
-bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out)
+bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out, size_t onceBudgetBytes)
 {
     const size_t limbs = shape_.limbs;
     std::vector<uint64_t> sum(limbs, 0);
     // The cap passes no remainder of its size or more.
     if (slot > shape_.capSlot || remainder < capSize_) {
         const bool none = valuesUpTo(slot).empty();
+        // Asked once (the whole count): where the values above the cap make few sums up to the
+        // remainder, walking them costs less than a block.
+        if (onceBudgetBytes > 0 && !none && waysByTuples(slot, remainder, tuplesWorthWalking(slot, remainder), out))
+            return true;
         for (size_t k = 0; k < runs_.size(); ++k) {
             const Run &run = runs_[k];
             const int64_t high = remainder - run.offset; // the coefficient that meets the run's first
@@ -246,13 +318,90 @@ bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out)
                 continue;
             }
             const Block *block = blockFor(slot, k, high - count + 1, high);
-            if (block == nullptr)
-                return false;
-            forLimbs<Convolve>(limbs, run.coefficients.data(), block->coefficients.data(), count, high - block->bottom,
-                               sum.data());
+            std::vector<uint64_t> once;
+            const uint64_t *series = block != nullptr ? block->coefficients.data() : nullptr;
+            const int64_t bottom = block != nullptr ? block->bottom : high - count + 1;
+            if (block == nullptr) {
+                // Of this level's own values, just as wide as the run, not kept.
+                const std::vector<int64_t> values = valuesUpTo(slot);
+                if (CoefficientBlock::footprintBytes(values, high, static_cast<uint64_t>(count)) +
+                        static_cast<uint64_t>(count) * limbs * sizeof(uint64_t) >
+                    onceBudgetBytes)
+                    return false;
+                try {
+                    once = coefficients(values, bottom, high);
+                } catch (const std::bad_alloc &) {
+                    return false;
+                }
+                series = once.data();
+            }
+            forLimbs<Convolve>(limbs, run.coefficients.data(), series, count, high - bottom, sum.data());
             KeepAlive::work(static_cast<uint64_t>(count) * limbs * limbs);
         }
     }
+    out = countFromLimbs(sum);
+    return true;
+}
+
+uint64_t CappedLevels::tuplesWorthWalking(int slot, int64_t remainder) const
+{
+    // About what a block for these values costs: its passes over its width and the values' sum
+    // in each halving; a tuple costs about as much as an element of one pass.
+    const std::vector<int64_t> values = valuesUpTo(slot);
+    const auto sum = static_cast<double>(std::accumulate(values.begin(), values.end(), int64_t{0}));
+    const double elements = static_cast<double>(capSize_) + 2 * sum;
+    const double halvings = static_cast<double>(remainder) > sum ? std::log2(static_cast<double>(remainder) / sum) + 1
+                                                                 : 1;
+    const double passes = halvings * (static_cast<double>(values.size()) / 2 + 2) + static_cast<double>(values.size());
+    return static_cast<uint64_t>(
+        std::clamp(elements * passes * static_cast<double>(shape_.limbs), double{1 << 16}, double{uint64_t{1} << 40}));
+}
+
+bool CappedLevels::waysByTuples(int slot, int64_t remainder, uint64_t maxTuples, WideCount &out) const
+{
+    // The ways are the sum over the tuples of counts of the values above the cap of P at what
+    // each leaves, where that is under the cap's size. The smallest of those values, u, is taken
+    // into P: Q(r) = P(r) + Q(r - u) holds every count of it at once, and beyond the cap's size
+    // Q repeats with period u (P is 0 there). So the tuples of the others are walked, one look-up
+    // each.
+    if (entering_.empty())
+        return false;
+    std::vector<int64_t> above;
+    for (auto i = static_cast<size_t>(shape_.capSlot); i < static_cast<size_t>(slot); ++i)
+        if (!shape_.caps[i] && shape_.sizes[i] <= shape_.amount)
+            above.push_back(shape_.sizes[i]);
+    if (above.empty())
+        return false;
+    std::sort(above.begin(), above.end(), std::greater<>());
+    const int64_t u = above.back();
+    above.pop_back();
+    if (MeetInTheMiddle::tuplesUpTo(above, remainder, maxTuples) > maxTuples)
+        return false;
+    const size_t limbs = shape_.limbs;
+    std::vector<uint64_t> q = entering_;
+    const auto size = static_cast<size_t>(capSize_);
+    if (static_cast<size_t>(u) < size)
+        forLimbs<AddShifted>(limbs, q.data(), static_cast<size_t>(u), size, static_cast<size_t>(u));
+    KeepAlive::work(size * limbs);
+    std::vector<uint64_t> sum(limbs, 0);
+    uint64_t walked = 0;
+    const auto addQ = [&](int64_t r) {
+        if (r >= capSize_)
+            r -= ((r - capSize_) / u + 1) * u;
+        if (r >= 0)
+            forLimbs<Add>(limbs, sum.data(), &q[static_cast<size_t>(r) * limbs]);
+        if (++walked % 4096 == 0)
+            KeepAlive::work(4096 * limbs);
+    };
+    const auto walk = [&](auto &self, size_t next, int64_t left) -> void {
+        if (next == above.size()) {
+            addQ(left);
+            return;
+        }
+        for (int64_t r = left; r >= 0; r -= above[next])
+            self(self, next + 1, r);
+    };
+    walk(walk, 0, remainder);
     out = countFromLimbs(sum);
     return true;
 }

@@ -50,8 +50,11 @@ public:
     static std::unique_ptr<CappedLevels> fromSeries(const Shape &shape);
 
     // The ways found on entering slot's level (slot >= capSlot) with 0 <= remainder <= amount;
-    // false where the coefficients would not fit into their memory budget.
-    bool ways(int slot, int64_t remainder, WideCount &out);
+    // false where the coefficients would not fit into their memory budget. Where no block that
+    // fits among those kept answers, one of up to onceBudgetBytes is made for this count alone
+    // and dropped after it (the whole count, asked once: its values' sum may be far beyond the
+    // blocks kept for the descents).
+    bool ways(int slot, int64_t remainder, WideCount &out, size_t onceBudgetBytes = 0);
     // Whether ways(slot, remainder) is answered from the blocks kept (or one of a higher level
     // near it), without a block of its own.
     bool answersAtOnce(int slot, int64_t remainder) const;
@@ -59,6 +62,8 @@ public:
     // The largest cap size whose table is built, and what the blocks may take.
     static constexpr int64_t kMaxTableSize = int64_t{1} << 21;
     static constexpr size_t kBlockBudgetBytes = size_t{32} << 20;
+    // The most P itself may take where it is kept beside its runs.
+    static constexpr size_t kEnteringBudgetBytes = size_t{64} << 20;
 
 private:
     // A run of Q's coefficients from offset on, limbs_ limbs each.
@@ -79,6 +84,8 @@ private:
     };
 
     explicit CappedLevels(const Shape &shape) : shape_(shape) {}
+    uint64_t tuplesWorthWalking(int slot, int64_t remainder) const;
+    bool waysByTuples(int slot, int64_t remainder, uint64_t maxTuples, WideCount &out) const;
     std::vector<int64_t> valuesBelow() const;
     std::vector<int64_t> valuesUpTo(int slot) const;
     const Block *blockFor(int slot, size_t run, int64_t low, int64_t high);
@@ -91,6 +98,9 @@ private:
     // The values of B (below the cap and under its size).
     std::vector<int64_t> below_;
     std::vector<Run> runs_;
+    // P itself, the ways entering the cap's level by remainder under its size, where the table
+    // made it and it is small: the whole count may walk the tuples of the values above it.
+    std::vector<uint64_t> entering_;
     std::vector<Block> blocks_;
     uint64_t uses_ = 0;
 };

@@ -4,11 +4,14 @@
 #include "residue_meeting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <utility>
 
+#include "helper_thread.h"
 #include "keep_alive.h"
 #include "meet_in_the_middle.h"
 
@@ -23,6 +26,22 @@ constexpr uint64_t kMaxWays = (uint64_t{1} << 31) - 1;
 constexpr int kDigitBits = 8;
 // The candidates whose exact sizes are worked out before one is chosen.
 constexpr size_t kCandidatesChecked = 8;
+// Lists shorter than this in all are made on one thread: a thread costs more than it saves.
+constexpr uint64_t kEntriesForAHelper = uint64_t{1} << 20;
+
+// Set on the helper thread that lists the second group: the count it works for has ended
+// (the window's thread left it, a cancel thrown out of KeepAlive::work).
+thread_local const std::atomic<bool> *helperStop = nullptr;
+struct Stopped {};
+
+// Reports work to KeepAlive (which does nothing on a helper thread), and stops a helper that is
+// no longer waited for.
+void progress(uint64_t steps = 1)
+{
+    KeepAlive::work(steps);
+    if (helperStop != nullptr && helperStop->load(std::memory_order_relaxed))
+        throw Stopped{};
+}
 
 uint64_t shiftedLeft(uint64_t x, int shift)
 {
@@ -105,7 +124,7 @@ bool sumsWithWaysUpTo(std::span<const int64_t> values, uint64_t top, uint64_t ma
             if (ways > kMaxWays || sums.size() == sums.capacity())
                 return false;
             sums.push_back(next << 32 | ways);
-            KeepAlive::work();
+            progress();
         }
         list = std::move(sums);
     }
@@ -138,7 +157,20 @@ void toResidues(std::vector<uint64_t> &list, const Fields &fields)
         }
         const uint64_t residue = sum - quotient * fields.modulus;
         entry = shiftedLeft(residue, fields.residueShift()) | quotient << fields.waysBits | (entry & 0xffffffffU);
-        KeepAlive::work();
+        progress();
+    }
+}
+
+// Calls work(from, to) on the consecutive stretches of 0..size, reporting each through progress(),
+// so that a helper thread stops there too (KeepAlive::inStretches does nothing on a helper).
+template <typename Work>
+void inStoppableStretches(size_t size, Work &&work)
+{
+    constexpr size_t kSlice = size_t{1} << 15;
+    for (size_t from = 0; from < size; from += kSlice) {
+        const size_t to = std::min(size, from + kSlice);
+        work(from, to);
+        progress(to - from);
     }
 }
 
@@ -157,14 +189,14 @@ void sortByResidue(std::vector<uint64_t> &list, const Fields &fields)
         const int shift = fields.residueShift() + pass * digitBits;
         const uint64_t mask = (uint64_t{1} << digitBits) - 1;
         std::fill(starts.begin(), starts.end(), 0);
-        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
+        inStoppableStretches(list.size(), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 ++starts[static_cast<size_t>((list[i] >> shift) & mask)];
         });
         size_t start = 0;
         for (size_t &s : starts)
             start += std::exchange(s, start);
-        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
+        inStoppableStretches(list.size(), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 buffer[starts[static_cast<size_t>((list[i] >> shift) & mask)]++] = list[i];
         });
@@ -261,20 +293,52 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
 
     // The first group's sums a, and the second's as t = amount - b (ascending once reversed):
     // a way is a pair of one residue with a <= t.
+    const auto listFirst = [&](std::vector<uint64_t> &first, uint64_t maxEntries) {
+        if (!sumsWithWaysUpTo(plan.first, top, maxEntries, first) || 2 * first.size() > maxEntries)
+            return false;
+        toResidues(first, fields);
+        sortByResidue(first, fields);
+        return true;
+    };
+    const auto listSecond = [&](std::vector<uint64_t> &second, uint64_t maxEntries) {
+        if (!sumsWithWaysUpTo(plan.second, top, maxEntries, second) || 2 * second.size() > maxEntries)
+            return false;
+        std::reverse(second.begin(), second.end());
+        for (uint64_t &entry : second)
+            entry = (top - (entry >> 32)) << 32 | (entry & 0xffffffffU);
+        toResidues(second, fields);
+        sortByResidue(second, fields);
+        return true;
+    };
     std::vector<uint64_t> first;
-    if (!sumsWithWaysUpTo(plan.first, top, budgetEntries, first) || 2 * first.size() > budgetEntries)
-        return false;
-    toResidues(first, fields);
-    sortByResidue(first, fields);
     std::vector<uint64_t> second;
-    if (!sumsWithWaysUpTo(plan.second, top, budgetEntries - first.size(), second) ||
-        first.size() + 2 * second.size() > budgetEntries)
-        return false;
-    std::reverse(second.begin(), second.end());
-    for (uint64_t &entry : second)
-        entry = (top - (entry >> 32)) << 32 | (entry & 0xffffffffU);
-    toResidues(second, fields);
-    sortByResidue(second, fields);
+    // Where both lists fit at once (each with the one it is made from, or its sorting buffer),
+    // the second is made on a helper thread while this one makes the first; the helper is
+    // joined before anything it uses goes, also when a cancel throws here.
+    const bool together = std::thread::hardware_concurrency() >= 2 && plan.entries() >= kEntriesForAHelper &&
+                          2 * plan.entries() <= budgetEntries;
+    if (together) {
+        HelperThread helper;
+        bool secondListed = false;
+        helper.start([&] {
+            helperStop = &helper.stopRequested();
+            try {
+                secondListed = listSecond(second, budgetEntries - 2 * plan.firstTuples);
+            } catch (const Stopped &) {
+            }
+        });
+        if (helper.running()) {
+            const bool firstListed = listFirst(first, 2 * plan.firstTuples);
+            helper.join();
+            if (!firstListed || !secondListed)
+                return false;
+        }
+    }
+    if (first.empty()) {
+        if (!listFirst(first, budgetEntries) || !listSecond(second, budgetEntries - first.size()) ||
+            first.size() + 2 * second.size() > budgetEntries)
+            return false;
+    }
 
     // One merge in the order of residue and quotient, a before t where both are equal: the ways
     // of the a's seen so far of t's residue are those that pair with t.

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <numeric>
-#include <system_error>
 #include <thread>
 
+#include "helper_thread.h"
 #include "mixed_radix.h"
 #include "transposed_halving.h"
 #include "uninitialised_array.h"
@@ -148,6 +147,30 @@ void workOutResidues(const std::vector<int64_t> &values, int64_t top, size_t wid
         residuesIn<uint64_t>(values, top, width, moduli, first, step, out, stop);
 }
 
+#if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
+// A 32-bit build for any x86 processor: where it has SSE2, the same passes compiled for its
+// vector registers (every call inlined into this one), several times faster.
+__attribute__((target("sse2"), flatten)) void workOutResiduesInVectors(const std::vector<int64_t> &values, int64_t top,
+                                                                       size_t width, Moduli moduli, size_t first,
+                                                                       size_t step, std::vector<uint64_t> &out,
+                                                                       const std::atomic<bool> *stop)
+{
+    workOutResidues(values, top, width, moduli, first, step, out, stop);
+}
+#endif
+
+void workOutResiduesFast(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first,
+                         size_t step, std::vector<uint64_t> &out, const std::atomic<bool> *stop)
+{
+#if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
+    if (__builtin_cpu_supports("sse2")) {
+        workOutResiduesInVectors(values, top, width, moduli, first, step, out, stop);
+        return;
+    }
+#endif
+    workOutResidues(values, top, width, moduli, first, step, out, stop);
+}
+
 // The number below the product of the moduli with these residues, one for each of the first
 // moduli.
 WideCount fromResidues(const std::vector<uint64_t> &residues, Moduli moduli)
@@ -222,6 +245,23 @@ bool tupleSumsUpTo(std::span<const int64_t> large, int64_t top, size_t limit, st
     return true;
 }
 
+// What a residue costs an element where its vector is larger than the caches: more than the
+// word's bytes' share for wider words (measured per residue on vectors of 10^8 elements: 16 bits
+// 2.2 times 8, 32 bits 6 times, 64 bits 7 times).
+uint64_t boundByMemory(int wordBits)
+{
+    switch (wordBits) {
+    case 8:
+        return 5;
+    case 16:
+        return 11;
+    case 32:
+        return 30;
+    default:
+        return 35;
+    }
+}
+
 bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budgetBytes, WideCount &out)
 {
     if (top < 0 || kept.empty()) {
@@ -252,8 +292,7 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
     Moduli family{0};
     size_t moduli = 0;
     bool twoThreads = false;
-    uint64_t bestWall = 0;
-    uint64_t bestAll = 0;
+    uint64_t bestScore = 0;
     for (const int wordBits : {64, 32, 16, 8}) {
         const Moduli candidate{wordBits};
         const uint64_t bytes = elements * candidate.bytesPerElement();
@@ -269,59 +308,39 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         // Each residue costs its bytes and, where its vector fits into the caches, about four
         // more an element in work that does not wait for memory (the first series' passes
         // over small values depend on the element before). Beyond them the passes wait for
-        // memory: words of 8 bits cost half of those of 16 a residue, 16 half of 32.
-        const uint64_t perElement = 4 * candidate.bytesPerElement() + (bytes > kCacheBytes ? 1 : 16);
-        const uint64_t cost = elements * perElement;
+        // memory.
+        const uint64_t perElement = bytes > kCacheBytes ? boundByMemory(wordBits)
+                                                        : 4 * candidate.bytesPerElement() + 16;
+        // Where a register holds 32 bits, a word of 64 takes two of them and its sums a carry.
+        const uint64_t cost = elements * perElement * (wordBits == 64 && sizeof(void *) < 8 ? 3 : 1);
+        // What the run waits for weighs twice the work of both cores: a narrower word on two
+        // threads beats one residue of 64 bits that costs a little less in all.
         const uint64_t wall = (two ? (needed + 1) / 2 : needed) * cost;
         const uint64_t all = needed * cost;
-        if (family.wordBits == 0 || all < bestAll || (all == bestAll && wall < bestWall)) {
+        const uint64_t score = all + 2 * wall;
+        if (family.wordBits == 0 || score < bestScore) {
             family = candidate;
             moduli = needed;
             twoThreads = two;
-            bestWall = wall;
-            bestAll = all;
+            bestScore = score;
         }
     }
     if (family.wordBits == 0)
         return false;
 
     std::vector<uint64_t> found(moduli);
-    std::atomic<bool> stop{false};
-    std::exception_ptr helperFailed;
-    std::thread helper;
-    // On every way out, also when the work here throws (a cancel from KeepAlive::work), the
-    // helper is stopped and joined before anything it uses goes.
-    struct Joiner {
-        std::thread &thread;
-        std::atomic<bool> &stop;
-        ~Joiner()
-        {
-            if (thread.joinable()) {
-                stop.store(true, std::memory_order_relaxed);
-                thread.join();
-            }
-        }
-    } joiner{helper, stop};
+    HelperThread helper;
     if (twoThreads) {
-        try {
-            helper = std::thread([&] {
-                try {
-                    workOutResidues(kept, top, width, family, 1, 2, found, &stop);
-                } catch (const Stopped &) {
-                } catch (...) {
-                    helperFailed = std::current_exception();
-                }
-            });
-        } catch (const std::system_error &) {
-            // No thread to be had: this one works out every residue.
-        }
+        helper.start([&] {
+            try {
+                workOutResiduesFast(kept, top, width, family, 1, 2, found, &helper.stopRequested());
+            } catch (const Stopped &) {
+            }
+        });
     }
-    const size_t step = helper.joinable() ? 2 : 1;
-    workOutResidues(kept, top, width, family, 0, step, found, nullptr);
-    if (helper.joinable())
-        helper.join();
-    if (helperFailed)
-        std::rethrow_exception(helperFailed);
+    // Without a helper this thread works out every residue.
+    workOutResiduesFast(kept, top, width, family, 0, helper.running() ? 2 : 1, found, nullptr);
+    helper.join();
     out = fromResidues(found, family);
     return true;
 }

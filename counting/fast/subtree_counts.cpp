@@ -3,6 +3,8 @@
 
 #include "subtree_counts.h"
 
+#include "int128.h"
+#include "keep_alive.h"
 #include "meet_in_the_middle.h"
 #include "residue_meeting.h"
 #include "three_values.h"
@@ -67,7 +69,7 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
     if (static_cast<double>(top) < sum)
         return (static_cast<double>(top) + 1) * used * (bits / 64 + 1) * kSeriesNsPerElementPass;
     const double elements = std::min(sum, static_cast<double>(top) + 1) + sum;
-    if (elements > static_cast<double>(SubtreeCounts::kSeriesBudgetBytes))
+    if (elements > static_cast<double>(SubtreeCounts::kWholeCountBudgetBytes))
         return std::numeric_limits<double>::infinity();
     const double residues = std::ceil((bits + 1) / 14.0);
     const double halvings = static_cast<double>(top) > sum ? std::log2(static_cast<double>(top) / sum) + 1 : 1;
@@ -155,6 +157,24 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
         buildTables();
         return;
     }
+    caps_ = caps;
+    walkingLimbs_ = static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1);
+    // Where the amount is not much beyond the cap, or small, one table over the remainders up to
+    // it counts the whole run for less than the levels from the cap up may take to build: they
+    // are built only once another count is asked for.
+    const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
+    const auto tableElements = static_cast<uint64_t>(amountSize_ + 1) * walkingLimbs_;
+    cappedDeferred_ = !seriesOnly_ && levels_ == kSlotCount && walkingLimbs_ <= kPlainTableMaxLimbs &&
+                      ((amountSize_ <= 2 * capSize && amountSize_ <= kPlainTableMaxAmount) ||
+                       tableElements <= kPlainTableSmallElements);
+    if (!cappedDeferred_)
+        buildCappedLevels();
+}
+
+void SubtreeCounts::buildCappedLevels()
+{
+    cappedDeferred_ = false;
+    const std::array<bool, kSlotCount> &caps = caps_;
     const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
     belowCap_ = build(values_, static_cast<int32_t>((capSize - 1) * sign_), seriesOnly_);
     // The ways entering the cap's level: a table over the remainders under its size where
@@ -166,12 +186,11 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     bool capsBelow = false;
     for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i)
         capsBelow = capsBelow || (caps[i] && counted_[i] < capSize);
-    const CappedLevels::Shape shape{
-        counted_, caps,        capSlot_,
-        levels_,  amountSize_, static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1)};
+    const CappedLevels::Shape shape{counted_, caps, capSlot_, levels_, amountSize_, walkingLimbs_};
     if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
         capped_ = CappedLevels::fromSeries(shape);
-    else if (capSize <= CappedLevels::kMaxTableSize)
+    // Where the block does not fit (many values under a large cap), the table still does.
+    if (!capped_ && capSize <= CappedLevels::kMaxTableSize)
         capped_ = CappedLevels::fromTable(shape);
     if (!capped_)
         levels_ = capSlot_ - 1;
@@ -247,7 +266,7 @@ bool SubtreeCounts::wholeByResidueMeeting(int64_t size)
     size_t held = 0;
     for (const CachedBlock &block : blocks_)
         held += block.block.bytes();
-    const size_t budget = kSeriesBudgetBytes - std::min(held, kSeriesBudgetBytes);
+    const size_t budget = kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes);
     const std::span<const int64_t> values(counted_.data(), kSlotCount);
     try {
         const std::optional<ResiduePlan> plan = planResidueMeeting(values, size, budget);
@@ -261,6 +280,15 @@ bool SubtreeCounts::wholeByResidueMeeting(int64_t size)
 
 bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
 {
+    if (cappedDeferred_) {
+        try {
+            if (slot == kSlotCount && remainder == amount_ && !visitEndsInAnError(slot, remainder))
+                return plainTableWays(out);
+        } catch (const std::bad_alloc &) {
+            // The levels from the cap up count it instead.
+        }
+        buildCappedLevels();
+    }
     if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;
     const int64_t counted = int64_t{remainder} * sign_;
@@ -268,7 +296,10 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
         if (counted < 0 || counted > amountSize_)
             return false;
         if (capSlot_ != 0)
-            return slot >= capSlot_ ? capped_->ways(slot, counted, out) : belowCap_->ways(slot, remainder, out);
+            return slot >= capSlot_
+                       ? capped_->ways(slot, counted, out,
+                                       slot == kSlotCount && counted == amountSize_ ? kWholeCountBudgetBytes : 0)
+                       : belowCap_->ways(slot, remainder, out);
     }
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
@@ -290,6 +321,41 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
         return true;
     }
     return seriesWays(slot, counted, out);
+}
+
+bool SubtreeCounts::plainTableWays(WideCount &out) const
+{
+    // The loops' recurrence over the remainders 0..amount, level by level, with the amount's
+    // sign taken off: slot 1 marks the multiples of its size, a value of the amount's sign adds
+    // the ways of r - v to those of r, a cap clears every remainder from its size up. Sums wrap
+    // around at 2^(64 * limbs), which holds every count of the walking values.
+    const size_t limbs = walkingLimbs_;
+    const auto size = static_cast<size_t>(amountSize_) + 1;
+    std::vector<uint64_t> table(size * limbs, 0);
+    for (size_t r = 0; r < size; r += static_cast<size_t>(counted_[0]))
+        table[r * limbs] = 1;
+    for (size_t i = 1; i < kSlotCount; ++i) {
+        if (counted_[i] > amountSize_)
+            continue; // walks every remainder below zero, or passes all of them
+        const auto v = static_cast<size_t>(counted_[i]);
+        if (caps_[i]) {
+            std::fill(table.begin() + static_cast<ptrdiff_t>(v * limbs), table.end(), 0);
+            continue;
+        }
+        if (limbs == 1) {
+            for (size_t r = v; r < size; ++r)
+                table[r] += table[r - v];
+        } else {
+            for (size_t r = v; r < size; ++r) {
+                unsigned char carry = 0;
+                for (size_t k = 0; k < limbs; ++k)
+                    carry = addWithCarry(carry, table[r * limbs + k], table[(r - v) * limbs + k], table[r * limbs + k]);
+            }
+        }
+        KeepAlive::work(size * limbs);
+    }
+    out = countFromLimbs(std::vector<uint64_t>(table.end() - static_cast<ptrdiff_t>(limbs), table.end()));
+    return true;
 }
 
 bool SubtreeCounts::visitEndsInAnError(int slot, int32_t remainder) const
@@ -372,7 +438,7 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
             held += block.block.bytes();
         try {
             if (CoefficientBlock::single(std::span<const int64_t>(counted_.data(), kSlotCount), remainder,
-                                         kSeriesBudgetBytes - held, out))
+                                         kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes), out))
                 return true;
         } catch (const std::bad_alloc &) {
         }
@@ -445,6 +511,8 @@ bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
     if (mixedSigns_) {
         if (counted < 0 || counted > amountSize_)
             return true;
+        if (cappedDeferred_)
+            return false;
         if (capSlot_ != 0)
             return slot >= capSlot_ ? capped_->answersAtOnce(slot, counted) : belowCap_->answersAtOnce(slot, remainder);
     }

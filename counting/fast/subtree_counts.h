@@ -104,6 +104,10 @@ public:
     static constexpr size_t kSeriesBudgetBytes = size_t{400} << 20;
     // Memory the sums met in the middle may take.
     static constexpr size_t kSparseBudgetBytes = size_t{256} << 20;
+    // Memory the whole count may take while it is worked out, given back when it returns: it is
+    // asked once, and a run with few ways (or with nothing to see) needs nothing else. Beyond
+    // the blocks' budget only where the address space leaves room for it.
+    static constexpr size_t kWholeCountBudgetBytes = sizeof(void *) >= 8 ? size_t{1280} << 20 : kSeriesBudgetBytes;
 
 private:
     struct CachedBlock {
@@ -122,6 +126,8 @@ private:
     bool wholeByResidueMeeting(int64_t size);
     void buildTables();
     void buildMixedSigns(int zeroSlot);
+    void buildCappedLevels();
+    bool plainTableWays(WideCount &out) const;
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
     const MeetInTheMiddle *sparseSums();
     bool visitEndsInAnError(int slot, int32_t remainder) const;
@@ -158,6 +164,16 @@ private:
     std::array<int64_t, kSlotCount + 1> endedFrom_{};
     std::unique_ptr<SubtreeCounts> belowCap_;
     std::unique_ptr<CappedLevels> capped_;
+    // Whether a slot's value is a cap, and the limbs that hold every count of the others.
+    std::array<bool, kSlotCount> caps_{};
+    size_t walkingLimbs_ = 1;
+    // The levels from the cap up (and those below it) not built yet: the whole count comes from
+    // one table over the remainders up to the amount.
+    bool cappedDeferred_ = false;
+    static constexpr int64_t kPlainTableMaxAmount = int64_t{1} << 22;
+    // A table this small (elements times limbs) costs a few tens of milliseconds at most.
+    static constexpr uint64_t kPlainTableSmallElements = uint64_t{1} << 23;
+    static constexpr size_t kPlainTableMaxLimbs = 6;
 
     // The whole count, once asked for.
     bool wholeAsked_ = false;

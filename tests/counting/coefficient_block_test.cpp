@@ -102,20 +102,11 @@ TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
     EXPECT_TRUE(kgh::CoefficientBlock::single({{3019, 7023, 1234, 9999}}, 1000000, 2 * 21275, ways));
 }
 
-// A host whose keep-alive call throws, as a cancel may: the work on both threads ends and
-// the exception comes out (a helper thread still running would end the process).
-class ThrowingHost final : public kgh::testing::QuietHost {
-public:
-    uint32_t clockMs() override { return clock_ += 100; }
-    void keepAlive() override { throw std::runtime_error("cancelled"); }
-
-private:
-    uint32_t clock_ = 0;
-};
-
+// A keep-alive that throws, as a cancel may: the work on both threads ends and the exception
+// comes out (a helper thread still running would end the process).
 TEST(SingleCoefficient, AnExceptionFromTheKeepAliveEndsBothThreads)
 {
-    ThrowingHost window;
+    kgh::testing::ThrowingHost window;
     const kgh::KeepAlive alive(window);
     kgh::WideCount ways;
     for (int attempt = 0; attempt < 3; ++attempt)

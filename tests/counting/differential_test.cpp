@@ -362,12 +362,16 @@ TEST(FastAgainstPlain, EventsAtPointsAheadOfTheEnumeration)
 // The same with values of both signs, caps of 40 and 700 in slots 3 and 5 and the values that
 // walk the remainder above them: the run walks to the point through levels whose children hold
 // few ways each, where the search for the child that holds it asks counts far apart. Both sign
-// patterns, counts as chosen and from the series only.
+// patterns, counts as chosen and from the series only. With a cap of more than half the amount
+// the whole count comes from one table over the remainders, and the levels are built only when
+// the walk asks for them.
 TEST(FastAgainstPlain, EventsAtPointsAheadWithCapsInLowSlots)
 {
     const std::pair<const char *, std::string> patterns[] = {
         {"positive amount", "E1 1\nE2 1\nE3 -40\nE4 3\nE5 -700\nE6 5\nE7 11\nEB 2400\n"},
         {"reverse signs", "E1 -1\nE2 -1\nE3 40\nE4 -3\nE5 700\nE6 -5\nE7 -11\nEB -2400\n"},
+        {"a cap of more than half the amount", "E1 1\nE2 1\nE3 -40\nE4 3\nE5 -1300\nE6 5\nE7 11\nEB 2400\n"},
+        {"the same, reverse signs", "E1 -1\nE2 -1\nE3 40\nE4 -3\nE5 1300\nE6 -5\nE7 -11\nEB -2400\n"},
     };
     const std::pair<const char *, std::string> table[] = {
         {"listing switched on", "@3 check\n"},

@@ -13,10 +13,13 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "keep_alive.h"
 #include "meet_in_the_middle.h"
+#include "quiet_host.h"
 #include "residue_meeting.h"
 #include "subtree_counts.h"
 
@@ -215,6 +218,12 @@ TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
             remainders.push_back(r);
         std::shuffle(remainders.begin(), remainders.end(), random);
         expectEveryLevelAgrees(values, amount, expected, remainders, pattern % 2 == 1);
+        // The whole count asked first, as a run asks it: with mixed signs from one table over the
+        // remainders, before the levels from the highest cap up are built.
+        kgh::WideCount whole;
+        if (kgh::SubtreeCounts::build(values, amount)->ways(12, amount, whole)) {
+            EXPECT_EQ(whole, expected.ways(12, amount)) << "the whole count asked first";
+        }
     }
 }
 
@@ -303,6 +312,22 @@ TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
     kgh::ResiduePlan tooLong{1, {2, 3, 5}, {7, 11, 13}, 0, 0};
     kgh::WideCount found;
     EXPECT_FALSE(kgh::countByResidueMeeting(tooLong, 100000000, size_t{1} << 20, found));
+}
+
+// A keep-alive that throws, as a cancel may: the lists made on both threads end and the
+// exception comes out (a helper thread still running would end the process).
+TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
+{
+    // bench/event-points' seed 4: both lists of millions of sums, made at once.
+    const std::vector<int64_t> values{83739467, 74273970, 63900633, 63158037, 50708047, 48839355,
+                                      41681838, 30800026, 23846710, 22093050, 18927505, 12659816};
+    const auto plan = kgh::planResidueMeeting(values, 2147483647, size_t{1} << 30);
+    ASSERT_TRUE(plan.has_value());
+    kgh::testing::ThrowingHost window;
+    const kgh::KeepAlive alive(window);
+    kgh::WideCount found;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_THROW(kgh::countByResidueMeeting(*plan, 2147483647, size_t{1} << 30, found), std::runtime_error);
 }
 
 // With one sign the whole count does not depend on the order of the values: the same values
@@ -608,6 +633,33 @@ const Known kKnownFromTheSeriesCount[] = {
      "121739"},
 };
 
+// Mixed signs with large values above caps, from the table over the remainders level by level
+// (bench/signed_table_peer, a program of its own): the values above the highest cap either make
+// few sums up to the amount (walked, each looking up the ways that enter the cap) or need a
+// block of series coefficients larger than those kept for the descents.
+const Known kKnownFromTheSignedTable[] = {
+    {"two caps among values near 10^6",
+     {111503, 196935, 441582, 533582, -565911, 643071, 668456, -701655, 726708, 753669, 810183, 870446},
+     100000000,
+     "7"},
+    {"a cap of 10^6 above a cap of 50",
+     {1, 2, 5, 10, 20, -50, 100, 200, 500, -1000000, 1500000, 2500000},
+     50000000,
+     "8764014"},
+    {"caps under caps of about 1.8*10^6",
+     {3, 7, -11, 13, -1700000, 1900000, 2100000, -1800000, 2300000, 2900000, 3100000, 3700000},
+     40000000,
+     "142"},
+    {"one cap of 753669 among negative values",
+     {-111503, -196935, -441582, -533582, -565911, -643071, -668456, -701655, -726708, 753669, -810183, -870446},
+     -30000000,
+     "0"},
+    {"one cap of 753669 among negative values, fewer below",
+     {-111503, -196935, -441582, -1, -2, -3, -5, -7, -11, 753669, -810183, -870446},
+     -3000000,
+     "646487551798990559281963"},
+};
+
 // Rows counted with the counts as chosen only.
 template <typename Row, size_t N>
 std::vector<Counted<Row>> asChosen(const Row (&table)[N])
@@ -631,6 +683,8 @@ TEST_P(LargeCounts, AgreeWithTheCountsKnown)
 
 INSTANTIATE_TEST_SUITE_P(FromPariGp, LargeCounts, testing::ValuesIn(bothWays(kKnownFromPariGp)), rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(WithMixedSigns, LargeCounts, testing::ValuesIn(bothWays(kKnownWithMixedSigns)),
+                         rowName<Known>);
+INSTANTIATE_TEST_SUITE_P(FromTheSignedTable, LargeCounts, testing::ValuesIn(bothWays(kKnownFromTheSignedTable)),
                          rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(FewWays, LargeCounts, testing::ValuesIn(asChosen(kKnownFewWays)), rowName<Known>);
 INSTANTIATE_TEST_SUITE_P(FromTheSeriesCount, LargeCounts, testing::ValuesIn(asChosen(kKnownFromTheSeriesCount)),

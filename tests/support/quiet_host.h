@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "run_host.h"
@@ -21,6 +22,18 @@ public:
     bool eventsDue() override { return false; }
     void letEventsThrough() override {}
     uint32_t clockMs() override { return 0; }
+};
+
+// A host whose keep-alive call throws, as a cancel may, once its clock (which moves on at every
+// look) says the interval has passed: for tests that a computation ends on every thread it uses
+// and the exception comes out.
+class ThrowingHost final : public QuietHost {
+public:
+    uint32_t clockMs() override { return clock_ += 100; }
+    void keepAlive() override { throw std::runtime_error("cancelled"); }
+
+private:
+    uint32_t clock_ = 0;
 };
 
 } // namespace kgh::testing
