@@ -4,7 +4,7 @@
 // The simple count for values of any sign that the engine is measured against: a table of the
 // ways by remainder from 0 to the amount's size, level by level, slot 1 first, as the
 // enumeration's loops run. A value of the amount's sign adds the ways of r - v to those of r; one
-// of the other sign (a cap) passes a remainder under its size unchanged and ends every other
+// of the other sign (a bar) passes a remainder under its size unchanged and ends every other
 // one. One addition per remainder and level, in L limbs that wrap around at 2^(64 * L), L from a
 // bound on the count (the counts of the walking values but the largest, each at most the
 // amount's size over the value).

@@ -414,11 +414,11 @@ int64_t RunContext::addChildrenInBulk(int slot, int32_t remainder, int64_t first
         return skipChildrenWithoutWays(*counts, slot, remainder, first, q);
     if (q >= first && walkLiesIn(*counts, slot - 1, remainder - first * int64_t{shared_.value(slot)}))
         return first;
-    first = counts->firstChildPassingCaps(slot, remainder, first, q);
+    first = counts->firstChildPassingBars(slot, remainder, first, q);
     // Values changed by a nested run may have left the bound too large for the children's
     // remainders to keep the values' sign; then they are visited.
     const Children children{*counts, slot, shared_.value(slot), remainder, counts->sign()};
-    // A value of the other sign (a cap) has at most one child: nothing to add in bulk.
+    // A value of the other sign (a bar) has at most one child: nothing to add in bulk.
     if (q < first || children.value * children.sign < 0 || children.remainderOf(q) * children.sign < 0)
         return first;
     WideCount fromFirst;

@@ -6,7 +6,7 @@
 // table of ways over the remainders, level by level.
 //
 // Input: a byte of flags, with mixed signs two bytes that give each slot above 1 its sign,
-// twelve values of two bytes (three with large caps), the amount in three bytes, the slot,
+// twelve values of two bytes (three with large bars), the amount in three bytes, the slot,
 // then one byte for each further remainder to ask (counted down from the amount).
 
 #include <algorithm>
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool allNegative = (flags & 2) != 0;
     const bool firstNegative = (flags & 4) != 0;
     static constexpr uint64_t kLargest[] = {12, 300, 5000, 65535};
-    // Mixed signs: values of the other sign than the amount are caps; large ones reach
+    // Mixed signs: values of the other sign than the amount are bars; large ones reach
     // beyond the amount, where they pass every remainder.
     const bool mixedSigns = (flags & 32) != 0;
     const bool largeValues = (flags & 64) != 0;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The remainders' sign: that of the amount.
     const int64_t sign = mixedSigns ? (negativeAmount ? -1 : 1) : (allNegative ? -1 : 1);
     std::array<int32_t, 12> values{};
-    std::array<bool, 12> caps{};
+    std::array<bool, 12> bars{};
     for (size_t i = 0; i < 12; ++i) {
         if (i == 0)
             values[i] = static_cast<int32_t>(sizes[i] * (firstNegative ? -1 : 1));
@@ -76,21 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             values[i] = static_cast<int32_t>(sizes[i] * ((signs >> i & 1) != 0 ? -1 : 1));
         else
             values[i] = static_cast<int32_t>(sizes[i] * sign);
-        caps[i] = i > 0 && values[i] * sign < 0;
+        bars[i] = i > 0 && values[i] * sign < 0;
     }
     const auto counts = kgh::SubtreeCounts::build(values, static_cast<int32_t>(sign * amount), seriesOnly);
     if (counts->levels() != 12)
         std::abort();
 
     // Slot 1 takes the multiples of its size; a value of the remainders' sign adds the ways of
-    // r - v to those of r, a cap ends every remainder from its size up.
+    // r - v to those of r, a bar ends every remainder from its size up.
     std::vector<kgh::WideCount> table(static_cast<size_t>(amount) + 1);
     for (size_t r = 0; r < table.size(); r += static_cast<size_t>(sizes[0]))
         table[r] = kgh::WideCount(1);
     bool mixed = false;
     for (size_t i = 1; i < static_cast<size_t>(slot); ++i) {
         const auto size = static_cast<size_t>(sizes[i]);
-        if (caps[i]) {
+        if (bars[i]) {
             for (size_t r = size; r < table.size(); ++r)
                 table[r] = kgh::WideCount();
             continue;
@@ -99,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             table[r] += table[r - size];
     }
     for (size_t i = 2; i < 12; ++i)
-        mixed = mixed || caps[i] != caps[1];
-    // Where the signs are mixed, a remainder of a cap's size or more cannot reach the levels
+        mixed = mixed || bars[i] != bars[1];
+    // Where the signs are mixed, a remainder of a bar's size or more cannot reach the levels
     // below it, and need not be counted there.
     int64_t reachable = amount;
     for (auto i = static_cast<size_t>(slot); mixed && i < 12; ++i)
-        if (caps[i])
+        if (bars[i])
             reachable = std::min(reachable, sizes[i] - 1);
 
     // With one sign the whole count does not depend on the order of slots 2..12.

@@ -76,8 +76,8 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
     return residues * halvings * (used + 1) / 2 * elements * kSeriesNsPerElementPass;
 }
 
-// Up to this size a cap's table costs less than a block of series coefficients.
-constexpr int64_t kSmallCap = int64_t{1} << 16;
+// Up to this size a bar's table costs less than a block of series coefficients.
+constexpr int64_t kSmallBar = int64_t{1} << 16;
 
 } // namespace
 
@@ -135,65 +135,65 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
     sign_ = amount_ < 0 ? -1 : 1;
     amountSize_ = magnitude(amount_);
     levels_ = zeroSlot - 1;
-    std::array<bool, kSlotCount> caps{};
+    std::array<bool, kSlotCount> bars{};
     std::vector<int64_t> walking{counted_[0]};
     endedFrom_.fill(std::numeric_limits<int64_t>::max());
     for (size_t i = 1; i < static_cast<size_t>(levels_); ++i) {
-        caps[i] = int64_t{values_[i]} * sign_ < 0;
+        bars[i] = int64_t{values_[i]} * sign_ < 0;
         endedFrom_[i + 1] = endedFrom_[i];
         if (counted_[i] > amountSize_)
             continue;
-        if (caps[i]) {
-            capSlot_ = static_cast<int>(i) + 1;
+        if (bars[i]) {
+            barSlot_ = static_cast<int>(i) + 1;
             endedFrom_[i + 1] = std::min(endedFrom_[i], counted_[i]);
         } else {
             walking.push_back(counted_[i]);
             endedFrom_[i + 1] = std::numeric_limits<int64_t>::max();
         }
     }
-    if (capSlot_ == 0) {
-        // Every cap is larger than the amount and passes every remainder: the same as a value
+    if (barSlot_ == 0) {
+        // Every bar is larger than the amount and passes every remainder: the same as a value
         // of the amount's sign too large to be used.
         buildTables();
         return;
     }
-    caps_ = caps;
+    caps_ = bars;
     walkingLimbs_ = static_cast<size_t>(CoefficientBlock::boundBits(walking, amountSize_) / 64 + 1);
-    // Where the amount is not much beyond the cap, or small, one table over the remainders up to
-    // it counts the whole run for less than the levels from the cap up may take to build: they
+    // Where the amount is not much beyond the bar, or small, one table over the remainders up to
+    // it counts the whole run for less than the levels from the bar up may take to build: they
     // are built only once another count is asked for.
-    const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
+    const int64_t barSize = counted_[static_cast<size_t>(barSlot_ - 1)];
     const auto tableElements = static_cast<uint64_t>(amountSize_ + 1) * walkingLimbs_;
     cappedDeferred_ = !seriesOnly_ && levels_ == kSlotCount && walkingLimbs_ <= kPlainTableMaxLimbs &&
-                      ((amountSize_ <= 2 * capSize && amountSize_ <= kPlainTableMaxAmount) ||
+                      ((amountSize_ <= 2 * barSize && amountSize_ <= kPlainTableMaxAmount) ||
                        tableElements <= kPlainTableSmallElements);
     if (!cappedDeferred_)
-        buildCappedLevels();
+        buildBarredLevels();
 }
 
-void SubtreeCounts::buildCappedLevels()
+void SubtreeCounts::buildBarredLevels()
 {
     cappedDeferred_ = false;
-    const std::array<bool, kSlotCount> &caps = caps_;
-    const int64_t capSize = counted_[static_cast<size_t>(capSlot_ - 1)];
-    belowCap_ = build(values_, static_cast<int32_t>((capSize - 1) * sign_), seriesOnly_);
-    // The ways entering the cap's level: a table over the remainders under its size where
-    // that is small (one addition per remainder and level), or where a cap below ends some of
+    const std::array<bool, kSlotCount> &bars = caps_;
+    const int64_t barSize = counted_[static_cast<size_t>(barSlot_ - 1)];
+    belowBar_ = build(values_, static_cast<int32_t>((barSize - 1) * sign_), seriesOnly_);
+    // The ways entering the bar's level: a table over the remainders under its size where
+    // that is small (one addition per remainder and level), or where a bar below ends some of
     // them, up to a size that fits into memory. Otherwise they are those of the values below,
     // cut off at the size, which a block of series coefficients just below it tells, for any
     // size (seriesOnly takes it wherever it answers). Where neither fits, the levels from the
-    // cap up are visited.
-    bool capsBelow = false;
-    for (size_t i = 1; i + 1 < static_cast<size_t>(capSlot_); ++i)
-        capsBelow = capsBelow || (caps[i] && counted_[i] < capSize);
-    const CappedLevels::Shape shape{counted_, caps, capSlot_, levels_, amountSize_, walkingLimbs_};
-    if (!capsBelow && (seriesOnly_ || capSize > kSmallCap))
-        capped_ = CappedLevels::fromSeries(shape);
-    // Where the block does not fit (many values under a large cap), the table still does.
-    if (!capped_ && capSize <= CappedLevels::kMaxTableSize)
-        capped_ = CappedLevels::fromTable(shape);
-    if (!capped_)
-        levels_ = capSlot_ - 1;
+    // bar up are visited.
+    bool barsBelow = false;
+    for (size_t i = 1; i + 1 < static_cast<size_t>(barSlot_); ++i)
+        barsBelow = barsBelow || (bars[i] && counted_[i] < barSize);
+    const BarredLevels::Shape shape{counted_, bars, barSlot_, levels_, amountSize_, walkingLimbs_};
+    if (!barsBelow && (seriesOnly_ || barSize > kSmallBar))
+        barred_ = BarredLevels::fromSeries(shape);
+    // Where the block does not fit (many values under a large bar), the table still does.
+    if (!barred_ && barSize <= BarredLevels::kMaxTableSize)
+        barred_ = BarredLevels::fromTable(shape);
+    if (!barred_)
+        levels_ = barSlot_ - 1;
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
@@ -285,9 +285,9 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
             if (slot == kSlotCount && remainder == amount_ && !visitEndsInAnError(slot, remainder))
                 return plainTableWays(out);
         } catch (const std::bad_alloc &) {
-            // The levels from the cap up count it instead.
+            // The levels from the bar up count it instead.
         }
-        buildCappedLevels();
+        buildBarredLevels();
     }
     if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;
@@ -295,11 +295,11 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
     if (mixedSigns_) {
         if (counted < 0 || counted > amountSize_)
             return false;
-        if (capSlot_ != 0)
-            return slot >= capSlot_
-                       ? capped_->ways(slot, counted, out,
+        if (barSlot_ != 0)
+            return slot >= barSlot_
+                       ? barred_->ways(slot, counted, out,
                                        slot == kSlotCount && counted == amountSize_ ? kWholeCountBudgetBytes : 0)
-                       : belowCap_->ways(slot, remainder, out);
+                       : belowBar_->ways(slot, remainder, out);
     }
     if (slot == 1 || counted < 0) {
         // Below zero only a remainder above minus every value of slots 2..slot passes each
@@ -327,7 +327,7 @@ bool SubtreeCounts::plainTableWays(WideCount &out) const
 {
     // The loops' recurrence over the remainders 0..amount, level by level, with the amount's
     // sign taken off: slot 1 marks the multiples of its size, a value of the amount's sign adds
-    // the ways of r - v to those of r, a cap clears every remainder from its size up. Sums wrap
+    // the ways of r - v to those of r, a bar clears every remainder from its size up. Sums wrap
     // around at 2^(64 * limbs), which holds every count of the walking values.
     const size_t limbs = walkingLimbs_;
     const auto size = static_cast<size_t>(amountSize_) + 1;
@@ -395,10 +395,10 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
 {
     if (!sparseTried_) {
         // Where the lists cost less than a block of the series would, and only then. (Below a
-        // cap the levels have counts of their own.)
+        // bar the levels have counts of their own.)
         const double series = seriesOperations(counted_, levels_, amountCounted());
         const auto budget = static_cast<size_t>(std::min(2 * series, static_cast<double>(kSparseBudgetBytes)));
-        if (!seriesOnly_ && capSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
+        if (!seriesOnly_ && barSlot_ == 0 && levels_ > 3 && amountCounted() >= 0) {
             try {
                 sparse_ = MeetInTheMiddle::build(
                     std::span<const int64_t>(counted_.data(), static_cast<size_t>(levels_)), amountCounted(), budget);
@@ -412,7 +412,7 @@ const MeetInTheMiddle *SubtreeCounts::sparseSums()
     return sparse_.get();
 }
 
-int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const
+int64_t SubtreeCounts::firstChildPassingBars(int slot, int32_t remainder, int64_t first, int32_t q) const
 {
     if (!mixedSigns_ || slot < 2 || slot > levels_ || int64_t{values_[static_cast<size_t>(slot - 1)]} * sign_ <= 0)
         return first;
@@ -420,7 +420,7 @@ int64_t SubtreeCounts::firstChildPassingCaps(int slot, int32_t remainder, int64_
     const int64_t ended = endedFrom_[static_cast<size_t>(slot - 1)];
     const int64_t counted = int64_t{remainder} * sign_;
     // Beyond the amount (left by values a nested run changed) a value counted as too large to
-    // be used may walk the remainder below the cap after all.
+    // be used may walk the remainder below the bar after all.
     if (counted > amountSize_ || counted - first * value < ended)
         return first;
     return std::min<int64_t>((counted - ended) / value + 1, int64_t{q} + 1);
@@ -513,8 +513,8 @@ bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
             return true;
         if (cappedDeferred_)
             return false;
-        if (capSlot_ != 0)
-            return slot >= capSlot_ ? capped_->answersAtOnce(slot, counted) : belowCap_->answersAtOnce(slot, remainder);
+        if (barSlot_ != 0)
+            return slot >= barSlot_ ? barred_->answersAtOnce(slot, counted) : belowBar_->answersAtOnce(slot, remainder);
     }
     if (slot <= 3 || counted < 0)
         return true;

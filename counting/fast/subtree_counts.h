@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "capped_levels.h"
+#include "barred_levels.h"
 #include "coefficient_block.h"
 #include "meet_in_the_middle.h"
 #include "slots.h"
@@ -37,12 +37,12 @@ namespace kgh {
 // remainder). Where the values above it have one sign, the levels count up to the first zero;
 // negative values mirror positive ones: a remainder r <= 0 meets them as -r meets their sizes.
 // Where their signs are mixed, remainders stay between 0 and the amount: a value of the
-// amount's sign walks the remainder toward 0, one of the other sign is a cap, which passes a
-// remainder under its size unchanged and ends every other one. A cap larger than the amount
+// amount's sign walks the remainder toward 0, one of the other sign is a bar, which passes a
+// remainder under its size unchanged and ends every other one. A bar larger than the amount
 // never ends anything and is counted as a value that never moves the remainder; below the
-// highest other cap only remainders under its size occur, so the levels below it are those
+// highest other bar only remainders under its size occur, so the levels below it are those
 // of the same values and an amount one less than that size, and the levels from it up are
-// CappedLevels.
+// BarredLevels.
 class SubtreeCounts {
 public:
     // With seriesOnly, every level above slot 2 is counted from the series.
@@ -86,10 +86,10 @@ public:
     // cheaply than by counting them (known says whether it could).
     bool anyWay(int slot, int32_t remainder, bool &known);
 
-    // The first of the children first..q of slot's node that can find a way: where only caps
-    // (and values that never move the remainder) lie below slot down to a cap, remainders
+    // The first of the children first..q of slot's node that can find a way: where only bars
+    // (and values that never move the remainder) lie below slot down to a bar, remainders
     // of its size or more find none.
-    int64_t firstChildPassingCaps(int slot, int32_t remainder, int64_t first, int32_t q) const;
+    int64_t firstChildPassingBars(int slot, int32_t remainder, int64_t first, int32_t q) const;
 
     // A remainder at or below which slot's level finds no way; the lowest int64 where that
     // cannot be told.
@@ -126,7 +126,7 @@ private:
     bool wholeByResidueMeeting(int64_t size);
     void buildTables();
     void buildMixedSigns(int zeroSlot);
-    void buildCappedLevels();
+    void buildBarredLevels();
     bool plainTableWays(WideCount &out) const;
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
     const MeetInTheMiddle *sparseSums();
@@ -156,18 +156,18 @@ private:
     // Values of both signs above slot 1: remainders run from 0 to amountSize_ only.
     bool mixedSigns_ = false;
     int64_t amountSize_ = 0;
-    // The highest cap not above the amount (0 when there is none), the levels below it and
+    // The highest bar not above the amount (0 when there is none), the levels below it and
     // those from it up.
-    int capSlot_ = 0;
-    // By slot: the least remainder whose ways all end at a cap on the way down (the largest
+    int barSlot_ = 0;
+    // By slot: the least remainder whose ways all end at a bar on the way down (the largest
     // int64 where none does).
     std::array<int64_t, kSlotCount + 1> endedFrom_{};
-    std::unique_ptr<SubtreeCounts> belowCap_;
-    std::unique_ptr<CappedLevels> capped_;
-    // Whether a slot's value is a cap, and the limbs that hold every count of the others.
+    std::unique_ptr<SubtreeCounts> belowBar_;
+    std::unique_ptr<BarredLevels> barred_;
+    // Whether a slot's value is a bar, and the limbs that hold every count of the others.
     std::array<bool, kSlotCount> caps_{};
     size_t walkingLimbs_ = 1;
-    // The levels from the cap up (and those below it) not built yet: the whole count comes from
+    // The levels from the bar up (and those below it) not built yet: the whole count comes from
     // one table over the remainders up to the amount.
     bool cappedDeferred_ = false;
     static constexpr int64_t kPlainTableMaxAmount = int64_t{1} << 22;

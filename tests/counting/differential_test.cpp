@@ -102,8 +102,8 @@ public:
 
 private:
     // Slots 1 and 2 give a way for every remainder that reaches them; above them values of
-    // the amount's sign large enough to be used a few times each, and caps (values of the
-    // other sign) from a quarter of the amount to beyond it, so that caps end some
+    // the amount's sign large enough to be used a few times each, and bars (values of the
+    // other sign) from a quarter of the amount to beyond it, so that bars end some
     // remainders and pass others, below and above the values that walk.
     // Values from an eighth of the amount up, which leave few ways (or, through small values
     // in slots 1 and 2, millions, so that progress points fall among them): the amount is
@@ -308,7 +308,7 @@ TEST(FastAgainstPlain, OnlyTheFirstEventPointOfARunHandled)
     compareOnRandomScripts(1412, 3'600'000, lastOfEachRunOfFigures);
 }
 
-// Values of both signs: caps that end or pass the remainders above and below the values that
+// Values of both signs: bars that end or pass the remainders above and below the values that
 // walk them, with listing switched, cancel requests and nested runs at the progress points.
 TEST(FastAgainstPlain, MixedSignsWithEveryEventPointHandled)
 {
@@ -323,12 +323,12 @@ TEST(FastAgainstPlain, LargeValuesWithEveryEventPointHandled)
 }
 
 // Scripts the fuzzer found where the counts were wrong once: a negative value among positive
-// ones (a cap) met by a negative remainder, and a negative value above a cap.
-TEST(FastAgainstPlain, NegativeValuesAroundACap)
+// ones (a bar) met by a negative remainder, and a negative value above a bar.
+TEST(FastAgainstPlain, NegativeValuesAroundABar)
 {
     const std::pair<const char *, const char *> table[] = {
-        {"remainder below zero at the cap", "E1 -1\nE2 $7FFFFFFF\nE12 -3\nEB -1\nok\nE12 -1\nok\n"},
-        {"negative value above the cap", "E1 -1\nE2 x\nE5 x\nE11 -1\nE12 -3\nEB -1\nok\n"},
+        {"remainder below zero at the bar", "E1 -1\nE2 $7FFFFFFF\nE12 -3\nEB -1\nok\nE12 -1\nok\n"},
+        {"negative value above the bar", "E1 -1\nE2 x\nE5 x\nE11 -1\nE12 -3\nEB -1\nok\n"},
     };
     for (const auto &[name, script] : table) {
         SCOPED_TRACE(name);
@@ -359,24 +359,24 @@ TEST(FastAgainstPlain, EventsAtPointsAheadOfTheEnumeration)
     }
 }
 
-// The same with values of both signs, caps of 40 and 700 in slots 3 and 5 and the values that
+// The same with values of both signs, bars of 40 and 700 in slots 3 and 5 and the values that
 // walk the remainder above them: the run walks to the point through levels whose children hold
 // few ways each, where the search for the child that holds it asks counts far apart. Both sign
-// patterns, counts as chosen and from the series only. With a cap of more than half the amount
+// patterns, counts as chosen and from the series only. With a bar of more than half the amount
 // the whole count comes from one table over the remainders, and the levels are built only when
 // the walk asks for them.
-TEST(FastAgainstPlain, EventsAtPointsAheadWithCapsInLowSlots)
+TEST(FastAgainstPlain, EventsAtPointsAheadWithBarsInLowSlots)
 {
     const std::pair<const char *, std::string> patterns[] = {
         {"positive amount", "E1 1\nE2 1\nE3 -40\nE4 3\nE5 -700\nE6 5\nE7 11\nEB 2400\n"},
         {"reverse signs", "E1 -1\nE2 -1\nE3 40\nE4 -3\nE5 700\nE6 -5\nE7 -11\nEB -2400\n"},
-        {"a cap of more than half the amount", "E1 1\nE2 1\nE3 -40\nE4 3\nE5 -1300\nE6 5\nE7 11\nEB 2400\n"},
+        {"a bar of more than half the amount", "E1 1\nE2 1\nE3 -40\nE4 3\nE5 -1300\nE6 5\nE7 11\nEB 2400\n"},
         {"the same, reverse signs", "E1 -1\nE2 -1\nE3 40\nE4 -3\nE5 1300\nE6 -5\nE7 -11\nEB -2400\n"},
     };
     const std::pair<const char *, std::string> table[] = {
         {"listing switched on", "@3 check\n"},
-        {"a nested run changes a value above the caps", "@2 E7 13\n@2 ok\n"},
-        {"a nested run changes a cap", "@4 E5 -600\n@4 ok\n"},
+        {"a nested run changes a value above the bars", "@2 E7 13\n@2 ok\n"},
+        {"a nested run changes a bar", "@4 E5 -600\n@4 ok\n"},
         {"listing switched on and values changed", "@2 check\n@2 E6 7\n@2 ok\n"},
         {"cancelled", "@5 esc\n"},
     };

@@ -188,7 +188,7 @@ TEST_P(AgreeWithTheLoops, AtEveryLevel)
 
 INSTANTIATE_TEST_SUITE_P(SubtreeCounts, AgreeWithTheLoops, testing::ValuesIn(bothWays(kValueSets)), rowName<ValueSet>);
 
-// Random sign patterns: several values of either sign among the others, caps of every size
+// Random sign patterns: several values of either sign among the others, bars of every size
 // (under one remainder, around the amount, above it), amounts of both signs; every level
 // against the table over the remainders that the loops' recurrence is.
 TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
@@ -219,7 +219,7 @@ TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
         std::shuffle(remainders.begin(), remainders.end(), random);
         expectEveryLevelAgrees(values, amount, expected, remainders, pattern % 2 == 1);
         // The whole count asked first, as a run asks it: with mixed signs from one table over the
-        // remainders, before the levels from the highest cap up are built.
+        // remainders, before the levels from the highest bar up are built.
         kgh::WideCount whole;
         if (kgh::SubtreeCounts::build(values, amount)->ways(12, amount, whole)) {
             EXPECT_EQ(whole, expected.ways(12, amount)) << "the whole count asked first";
@@ -386,33 +386,33 @@ TEST(SubtreeCounts, WholeCountIsTheSameInEveryOrder)
     }
 }
 
-// Above a cap, far from zero: amounts in the tens of thousands, where the blocks of series
+// Above a bar, far from zero: amounts in the tens of thousands, where the blocks of series
 // coefficients start well above 0 and the lower levels' blocks are derived from a higher one's.
 // The table over the remainders (with the amount's sign taken off) is the loops' recurrence in
 // linear time: slot 1 marks the multiples of its size, a value of the amount's sign adds the ways
-// of r - v to those of r, a cap clears every remainder from its size up.
-struct FarAboveACap {
+// of r - v to those of r, a bar clears every remainder from its size up.
+struct FarAboveABar {
     const char *name;
     Values values;
     int32_t amount;
 };
 
-const FarAboveACap kFarAboveACap[] = {
-    {"amount 60000, cap 100 at slot 5", {1, 2, 5, 10, -100, 20, 50, 200, 500, 1000, 2000, 5000}, 60000},
-    {"amount -45000, cap 37 at slot 7", {-1, -3, -7, -20, -50, -30, 37, -200, -500, -1000, -2000, -4999}, -45000},
-    {"amount 30001, cap 3 at slot 2, odd values", {1, -3, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}, 30001},
+const FarAboveABar kFarAboveABar[] = {
+    {"amount 60000, bar 100 at slot 5", {1, 2, 5, 10, -100, 20, 50, 200, 500, 1000, 2000, 5000}, 60000},
+    {"amount -45000, bar 37 at slot 7", {-1, -3, -7, -20, -50, -30, 37, -200, -500, -1000, -2000, -4999}, -45000},
+    {"amount 30001, bar 3 at slot 2, odd values", {1, -3, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41}, 30001},
 };
 
-class FarAboveCaps : public testing::TestWithParam<Counted<FarAboveACap>> {};
+class FarAboveBars : public testing::TestWithParam<Counted<FarAboveABar>> {};
 
 // The ways on entering each level at each remainder 0..|amount| (the amount's sign taken off),
-// and the highest cap.
+// and the highest bar.
 struct TableByRemainder {
     std::vector<std::vector<kgh::WideCount>> ways;
-    int capSlot = 0;
+    int barSlot = 0;
 };
 
-TableByRemainder tableByRemainder(const FarAboveACap &row)
+TableByRemainder tableByRemainder(const FarAboveABar &row)
 {
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
@@ -434,7 +434,7 @@ TableByRemainder tableByRemainder(const FarAboveACap &row)
             }
         }
         if (slot > 1 && value * sign < 0 && step <= size)
-            table.capSlot = slot;
+            table.barSlot = slot;
     }
     return table;
 }
@@ -457,20 +457,20 @@ struct Mismatches {
     }
 };
 
-TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
+TEST_P(FarAboveBars, AgreeWithTheTableAtEveryRemainder)
 {
-    const FarAboveACap &row = *GetParam().row;
+    const FarAboveABar &row = *GetParam().row;
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
     const TableByRemainder table = tableByRemainder(row);
-    const int capSlot = table.capSlot;
-    ASSERT_NE(capSlot, 0);
+    const int barSlot = table.barSlot;
+    ASSERT_NE(barSlot, 0);
 
     // Every remainder from the amount down, as the loops meet them: each block is used down to
     // its bottom before the next one is made.
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
-    for (int slot = 12; slot >= capSlot; --slot) {
+    for (int slot = 12; slot >= barSlot; --slot) {
         Mismatches mismatches;
         for (auto r = static_cast<int64_t>(size); r >= 0; --r)
             mismatches.check(*counts, table, slot, r * sign);
@@ -479,27 +479,27 @@ TEST_P(FarAboveCaps, AgreeWithTheTableAtEveryRemainder)
 }
 
 // The same in the order the loops ask: at each remainder from the amount down, every level from
-// the highest to the cap's. Each lower level's block is then derived from the highest level's
+// the highest to the bar's. Each lower level's block is then derived from the highest level's
 // (one pass for each value in between) and asked down to its lowest coefficient, the first of
 // them that is this level's own, before the next block of the highest level is made.
-TEST_P(FarAboveCaps, AgreeWithTheTableInTheLoopsOrder)
+TEST_P(FarAboveBars, AgreeWithTheTableInTheLoopsOrder)
 {
-    const FarAboveACap &row = *GetParam().row;
+    const FarAboveABar &row = *GetParam().row;
     const int64_t sign = row.amount < 0 ? -1 : 1;
     const auto size = static_cast<size_t>(int64_t{row.amount} * sign);
     const TableByRemainder table = tableByRemainder(row);
-    ASSERT_NE(table.capSlot, 0);
+    ASSERT_NE(table.barSlot, 0);
     const auto counts = kgh::SubtreeCounts::build(row.values, row.amount, GetParam().seriesOnly);
     ASSERT_EQ(counts->levels(), 12);
     Mismatches mismatches;
     for (auto r = static_cast<int64_t>(size); r >= 0; --r)
-        for (int slot = 12; slot >= table.capSlot; --slot)
+        for (int slot = 12; slot >= table.barSlot; --slot)
             mismatches.check(*counts, table, slot, r * sign);
     EXPECT_EQ(mismatches.wrong, 0) << "first at " << mismatches.first;
 }
 
-INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveCaps, testing::ValuesIn(bothWays(kFarAboveACap)),
-                         rowName<FarAboveACap>);
+INSTANTIATE_TEST_SUITE_P(SubtreeCounts, FarAboveBars, testing::ValuesIn(bothWays(kFarAboveABar)),
+                         rowName<FarAboveABar>);
 
 // A count of the largest amount worked out elsewhere.
 struct Known {
@@ -550,12 +550,12 @@ const Known kKnownFromPariGp[] = {
 
 // Counts where the signs are mixed, from a table over the remainders in Python with exact
 // integers, level by level (slot 1 marks the multiples of its size; a value of the amount's
-// sign adds the ways of r - v to those of r; a cap clears every remainder from its size up),
-// with the amount's sign taken off. The cap of 100000 was cross-checked with PARI/GP 2.15:
+// sign adds the ways of r - v to those of r; a bar clears every remainder from its size up),
+// with the amount's sign taken off. The bar of 100000 was cross-checked with PARI/GP 2.15:
 // P = Vec(1/prod(1-x^v, v in 1 2 5 10 20 50) + O(x^100000)) and G = Vec(1/prod(1-x^v, v in 2 5
-// 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the cap
-// all being multiples of 100; the cap of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
-// O(x^(10^6+1)), 10^6), P7 the series of the values under the cap truncated to x^6.
+// 10 20 50) + O(x^100001)) give sum(k=0, 999, P[100k+1] * G[10^5-k+1]), the values above the bar
+// all being multiples of 100; the bar of 7 with polcoef(P7/prod(1-x^v, v in 200 ... 5000) +
+// O(x^(10^6+1)), 10^6), P7 the series of the values under the bar truncated to x^6.
 const Known kKnownWithMixedSigns[] = {
     {"the starting values with E10 = E11 = E12 = -1",
      {1, 2, 5, 10, 20, 50, 100, 200, 500, -1, -1, -1},
@@ -633,28 +633,28 @@ const Known kKnownFromTheSeriesCount[] = {
      "121739"},
 };
 
-// Mixed signs with large values above caps, from the table over the remainders level by level
-// (bench/signed_table_peer, a program of its own): the values above the highest cap either make
-// few sums up to the amount (walked, each looking up the ways that enter the cap) or need a
+// Mixed signs with large values above bars, from the table over the remainders level by level
+// (bench/signed_table_peer, a program of its own): the values above the highest bar either make
+// few sums up to the amount (walked, each looking up the ways that enter the bar) or need a
 // block of series coefficients larger than those kept for the descents.
 const Known kKnownFromTheSignedTable[] = {
-    {"two caps among values near 10^6",
+    {"two bars among values near 10^6",
      {111503, 196935, 441582, 533582, -565911, 643071, 668456, -701655, 726708, 753669, 810183, 870446},
      100000000,
      "7"},
-    {"a cap of 10^6 above a cap of 50",
+    {"a bar of 10^6 above a bar of 50",
      {1, 2, 5, 10, 20, -50, 100, 200, 500, -1000000, 1500000, 2500000},
      50000000,
      "8764014"},
-    {"caps under caps of about 1.8*10^6",
+    {"bars under bars of about 1.8*10^6",
      {3, 7, -11, 13, -1700000, 1900000, 2100000, -1800000, 2300000, 2900000, 3100000, 3700000},
      40000000,
      "142"},
-    {"one cap of 753669 among negative values",
+    {"one bar of 753669 among negative values",
      {-111503, -196935, -441582, -533582, -565911, -643071, -668456, -701655, -726708, 753669, -810183, -870446},
      -30000000,
      "0"},
-    {"one cap of 753669 among negative values, fewer below",
+    {"one bar of 753669 among negative values, fewer below",
      {-111503, -196935, -441582, -1, -2, -3, -5, -7, -11, 753669, -810183, -870446},
      -3000000,
      "646487551798990559281963"},
@@ -710,7 +710,7 @@ TEST(SubtreeCounts, LeaveErrorsToTheVisit)
         EXPECT_EQ(kgh::SubtreeCounts::build({first, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(),
                   0);
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, 0, 20, 50, 100, 200, 500, 1000, 2000, 5000}, 7)->levels(), 3);
-    // A zero above a cap ends the counted levels too.
+    // A zero above a bar ends the counted levels too.
     EXPECT_EQ(kgh::SubtreeCounts::build({1, 2, 5, -10, 20, 0, 100, 200, 500, 1000, 2000, 5000}, 70)->levels(), 5);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
 // SPDX-License-Identifier: MIT
 
-#include "capped_levels.h"
+#include "barred_levels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,41 +169,41 @@ void dividedByBinomials(std::vector<uint64_t> &data, const std::vector<int64_t> 
 
 } // namespace
 
-std::vector<int64_t> CappedLevels::valuesBelow() const
+std::vector<int64_t> BarredLevels::valuesBelow() const
 {
-    // Values of capSize_ or more take no part in paying less than capSize_.
+    // Values of barSize_ or more take no part in paying less than barSize_.
     std::vector<int64_t> values;
-    for (size_t i = 0; i + 1 < static_cast<size_t>(shape_.capSlot); ++i)
-        if (!shape_.caps[i] && shape_.sizes[i] < capSize_)
+    for (size_t i = 0; i + 1 < static_cast<size_t>(shape_.barSlot); ++i)
+        if (!shape_.bars[i] && shape_.sizes[i] < barSize_)
             values.push_back(shape_.sizes[i]);
     return values;
 }
 
-std::vector<int64_t> CappedLevels::valuesUpTo(int slot) const
+std::vector<int64_t> BarredLevels::valuesUpTo(int slot) const
 {
     std::vector<int64_t> values = below_;
-    for (auto i = static_cast<size_t>(shape_.capSlot); i < static_cast<size_t>(slot); ++i)
-        if (!shape_.caps[i] && shape_.sizes[i] <= shape_.amount)
+    for (auto i = static_cast<size_t>(shape_.barSlot); i < static_cast<size_t>(slot); ++i)
+        if (!shape_.bars[i] && shape_.sizes[i] <= shape_.amount)
             values.push_back(shape_.sizes[i]);
     return values;
 }
 
-std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
+std::unique_ptr<BarredLevels> BarredLevels::fromTable(const Shape &shape)
 {
-    std::unique_ptr<CappedLevels> levels(new CappedLevels(shape));
-    CappedLevels &c = *levels;
+    std::unique_ptr<BarredLevels> levels(new BarredLevels(shape));
+    BarredLevels &c = *levels;
     const size_t limbs = shape.limbs;
-    c.capSize_ = shape.sizes[static_cast<size_t>(shape.capSlot - 1)];
-    const auto size = static_cast<size_t>(c.capSize_);
-    // The levels below the cap, one after the other over the remainders under its size: slot
+    c.barSize_ = shape.sizes[static_cast<size_t>(shape.barSlot - 1)];
+    const auto size = static_cast<size_t>(c.barSize_);
+    // The levels below the bar, one after the other over the remainders under its size: slot
     // 1 takes the multiples of its value, a value of the amount's sign adds the ways of r - v
-    // to those of r (counting r upward), a cap ends every remainder from its size up.
+    // to those of r (counting r upward), a bar ends every remainder from its size up.
     std::vector<uint64_t> table(size * limbs, 0);
     for (size_t r = 0; r < size; r += static_cast<size_t>(shape.sizes[0]))
         table[r * limbs] = 1;
-    for (size_t i = 1; i + 1 < static_cast<size_t>(shape.capSlot); ++i) {
-        const auto value = static_cast<size_t>(std::min(shape.sizes[i], c.capSize_));
-        if (shape.caps[i]) {
+    for (size_t i = 1; i + 1 < static_cast<size_t>(shape.barSlot); ++i) {
+        const auto value = static_cast<size_t>(std::min(shape.sizes[i], c.barSize_));
+        if (shape.bars[i]) {
             std::fill(table.begin() + static_cast<ptrdiff_t>(value * limbs), table.end(), 0);
             continue;
         }
@@ -213,8 +213,8 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
     }
     if (table.size() * sizeof(uint64_t) <= kEnteringBudgetBytes)
         c.entering_ = table;
-    // Times B, in place: where no cap below ends remainders, what is left are a few
-    // coefficients at the start and just above the cap's size. Where more is left, B goes
+    // Times B, in place: where no bar below ends remainders, what is left are a few
+    // coefficients at the start and just above the bar's size. Where more is left, B goes
     // again and Q is the table itself (B = 1).
     c.below_ = c.valuesBelow();
     const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
@@ -248,7 +248,7 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
         } else {
             kept += index - end + 1;
         }
-        sparse = runs.size() <= kMaxRuns && kept <= c.capSize_ / 4;
+        sparse = runs.size() <= kMaxRuns && kept <= c.barSize_ / 4;
         Run &run = runs.back();
         run.coefficients.resize(static_cast<size_t>(index - run.offset + 1) * limbs, 0);
         std::copy_n(&table[i * limbs], limbs, &run.coefficients[static_cast<size_t>(index - run.offset) * limbs]);
@@ -265,43 +265,43 @@ std::unique_ptr<CappedLevels> CappedLevels::fromTable(const Shape &shape)
     return levels;
 }
 
-std::unique_ptr<CappedLevels> CappedLevels::fromSeries(const Shape &shape)
+std::unique_ptr<BarredLevels> BarredLevels::fromSeries(const Shape &shape)
 {
-    std::unique_ptr<CappedLevels> levels(new CappedLevels(shape));
-    CappedLevels &c = *levels;
+    std::unique_ptr<BarredLevels> levels(new BarredLevels(shape));
+    BarredLevels &c = *levels;
     const size_t limbs = shape.limbs;
-    c.capSize_ = shape.sizes[static_cast<size_t>(shape.capSlot - 1)];
+    c.barSize_ = shape.sizes[static_cast<size_t>(shape.barSlot - 1)];
     c.below_ = c.valuesBelow();
     const int64_t degree = std::accumulate(c.below_.begin(), c.below_.end(), int64_t{0});
     // B * (1/B cut off at s) is 1 below s, and from s on B times the coefficients of 1/B
     // under s (which the cut leaves) with zeros above them: that needs those of indexes
     // s - deg B .. s - 1.
-    const int64_t bottom = std::max<int64_t>(0, c.capSize_ - degree);
-    if (CoefficientBlock::footprintBytes(c.below_, c.capSize_ - 1, static_cast<size_t>(c.capSize_ - bottom)) >
+    const int64_t bottom = std::max<int64_t>(0, c.barSize_ - degree);
+    if (CoefficientBlock::footprintBytes(c.below_, c.barSize_ - 1, static_cast<size_t>(c.barSize_ - bottom)) >
         kBlockBudgetBytes)
         return nullptr;
-    std::vector<uint64_t> tail = c.coefficients(c.below_, bottom, c.capSize_ - 1);
-    tail.resize(static_cast<size_t>(c.capSize_ - bottom + degree) * limbs, 0);
+    std::vector<uint64_t> tail = c.coefficients(c.below_, bottom, c.barSize_ - 1);
+    tail.resize(static_cast<size_t>(c.barSize_ - bottom + degree) * limbs, 0);
     timesBinomials(tail, c.below_, limbs);
     // Those at s and above (the cut takes from 1/B what lies beyond it).
-    const auto upperStart = tail.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(c.capSize_ - bottom) * limbs);
+    const auto upperStart = tail.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(c.barSize_ - bottom) * limbs);
     std::vector<uint64_t> upper(upperStart, tail.end());
     std::vector<uint64_t> one(limbs, 0);
     one[0] = 1;
     c.runs_.push_back(Run{0, std::move(one)});
     if (degree > 0)
-        c.runs_.push_back(Run{c.capSize_, std::move(upper)});
+        c.runs_.push_back(Run{c.barSize_, std::move(upper)});
     return levels;
 }
 
-bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out, size_t onceBudgetBytes)
+bool BarredLevels::ways(int slot, int64_t remainder, WideCount &out, size_t onceBudgetBytes)
 {
     const size_t limbs = shape_.limbs;
     std::vector<uint64_t> sum(limbs, 0);
-    // The cap passes no remainder of its size or more.
-    if (slot > shape_.capSlot || remainder < capSize_) {
+    // The bar passes no remainder of its size or more.
+    if (slot > shape_.barSlot || remainder < barSize_) {
         const bool none = valuesUpTo(slot).empty();
-        // Asked once (the whole count): where the values above the cap make few sums up to the
+        // Asked once (the whole count): where the values above the bar make few sums up to the
         // remainder, walking them costs less than a block.
         if (onceBudgetBytes > 0 && !none && waysByTuples(slot, remainder, tuplesWorthWalking(slot, remainder), out))
             return true;
@@ -343,13 +343,13 @@ bool CappedLevels::ways(int slot, int64_t remainder, WideCount &out, size_t once
     return true;
 }
 
-uint64_t CappedLevels::tuplesWorthWalking(int slot, int64_t remainder) const
+uint64_t BarredLevels::tuplesWorthWalking(int slot, int64_t remainder) const
 {
     // About what a block for these values costs: its passes over its width and the values' sum
     // in each halving; a tuple costs about as much as an element of one pass.
     const std::vector<int64_t> values = valuesUpTo(slot);
     const auto sum = static_cast<double>(std::accumulate(values.begin(), values.end(), int64_t{0}));
-    const double elements = static_cast<double>(capSize_) + 2 * sum;
+    const double elements = static_cast<double>(barSize_) + 2 * sum;
     const double halvings = static_cast<double>(remainder) > sum ? std::log2(static_cast<double>(remainder) / sum) + 1
                                                                  : 1;
     const double passes = halvings * (static_cast<double>(values.size()) / 2 + 2) + static_cast<double>(values.size());
@@ -357,18 +357,18 @@ uint64_t CappedLevels::tuplesWorthWalking(int slot, int64_t remainder) const
         std::clamp(elements * passes * static_cast<double>(shape_.limbs), double{1 << 16}, double{uint64_t{1} << 40}));
 }
 
-bool CappedLevels::waysByTuples(int slot, int64_t remainder, uint64_t maxTuples, WideCount &out) const
+bool BarredLevels::waysByTuples(int slot, int64_t remainder, uint64_t maxTuples, WideCount &out) const
 {
-    // The ways are the sum over the tuples of counts of the values above the cap of P at what
-    // each leaves, where that is under the cap's size. The smallest of those values, u, is taken
-    // into P: Q(r) = P(r) + Q(r - u) holds every count of it at once, and beyond the cap's size
+    // The ways are the sum over the tuples of counts of the values above the bar of P at what
+    // each leaves, where that is under the bar's size. The smallest of those values, u, is taken
+    // into P: Q(r) = P(r) + Q(r - u) holds every count of it at once, and beyond the bar's size
     // Q repeats with period u (P is 0 there). So the tuples of the others are walked, one look-up
     // each.
     if (entering_.empty())
         return false;
     std::vector<int64_t> above;
-    for (auto i = static_cast<size_t>(shape_.capSlot); i < static_cast<size_t>(slot); ++i)
-        if (!shape_.caps[i] && shape_.sizes[i] <= shape_.amount)
+    for (auto i = static_cast<size_t>(shape_.barSlot); i < static_cast<size_t>(slot); ++i)
+        if (!shape_.bars[i] && shape_.sizes[i] <= shape_.amount)
             above.push_back(shape_.sizes[i]);
     if (above.empty())
         return false;
@@ -379,15 +379,15 @@ bool CappedLevels::waysByTuples(int slot, int64_t remainder, uint64_t maxTuples,
         return false;
     const size_t limbs = shape_.limbs;
     std::vector<uint64_t> q = entering_;
-    const auto size = static_cast<size_t>(capSize_);
+    const auto size = static_cast<size_t>(barSize_);
     if (static_cast<size_t>(u) < size)
         forLimbs<AddShifted>(limbs, q.data(), static_cast<size_t>(u), size, static_cast<size_t>(u));
     KeepAlive::work(size * limbs);
     std::vector<uint64_t> sum(limbs, 0);
     uint64_t walked = 0;
     const auto addQ = [&](int64_t r) {
-        if (r >= capSize_)
-            r -= ((r - capSize_) / u + 1) * u;
+        if (r >= barSize_)
+            r -= ((r - barSize_) / u + 1) * u;
         if (r >= 0)
             forLimbs<Add>(limbs, sum.data(), &q[static_cast<size_t>(r) * limbs]);
         if (++walked % 4096 == 0)
@@ -406,7 +406,7 @@ bool CappedLevels::waysByTuples(int slot, int64_t remainder, uint64_t maxTuples,
     return true;
 }
 
-std::vector<uint64_t> CappedLevels::coefficients(const std::vector<int64_t> &values, int64_t bottom, int64_t top) const
+std::vector<uint64_t> BarredLevels::coefficients(const std::vector<int64_t> &values, int64_t bottom, int64_t top) const
 {
     const size_t limbs = shape_.limbs;
     const int64_t count = top - bottom + 1;
@@ -421,7 +421,7 @@ std::vector<uint64_t> CappedLevels::coefficients(const std::vector<int64_t> &val
     return data;
 }
 
-const CappedLevels::Block *CappedLevels::sourceFor(int slot, size_t run, int64_t low, int64_t high) const
+const BarredLevels::Block *BarredLevels::sourceFor(int slot, size_t run, int64_t low, int64_t high) const
 {
     // The block of this level that holds low..high, else the lowest higher one from which they
     // are derived.
@@ -440,9 +440,9 @@ const CappedLevels::Block *CappedLevels::sourceFor(int slot, size_t run, int64_t
     return source;
 }
 
-bool CappedLevels::answersAtOnce(int slot, int64_t remainder) const
+bool BarredLevels::answersAtOnce(int slot, int64_t remainder) const
 {
-    if ((slot <= shape_.capSlot && remainder >= capSize_) || valuesUpTo(slot).empty())
+    if ((slot <= shape_.barSlot && remainder >= barSize_) || valuesUpTo(slot).empty())
         return true;
     for (size_t k = 0; k < runs_.size(); ++k) {
         const int64_t high = remainder - runs_[k].offset;
@@ -453,7 +453,7 @@ bool CappedLevels::answersAtOnce(int slot, int64_t remainder) const
     return true;
 }
 
-const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t low, int64_t high)
+const BarredLevels::Block *BarredLevels::blockFor(int slot, size_t run, int64_t low, int64_t high)
 {
     const Block *source = sourceFor(slot, run, low, high);
     if (source != nullptr && source->level == slot) {
@@ -519,7 +519,7 @@ const CappedLevels::Block *CappedLevels::blockFor(int slot, size_t run, int64_t 
     return &keep(std::move(derived));
 }
 
-const CappedLevels::Block &CappedLevels::keep(Block block)
+const BarredLevels::Block &BarredLevels::keep(Block block)
 {
     const size_t bytes = block.coefficients.size() * sizeof(uint64_t);
     const auto held = [this] {
