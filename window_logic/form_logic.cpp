@@ -6,17 +6,13 @@
 #include <exception>
 #include <utility>
 
-#include "errors.h"
+#include "error_display.h"
 #include "info_text.h"
 #include "layout.h"
-#include "millisecond_clock.h"
 
 namespace kgh {
 
-FormLogic::FormLogic(FormView &view, WindowState &state, WindowOps *runOps)
-    : view_(view), state_(state), runOps_(runOps != nullptr ? *runOps : *this), lastEvents_(millisecondClock())
-{
-}
+FormLogic::FormLogic(FormView &view, WindowState &state) : view_(view), state_(state) {}
 
 template <class Body>
 void FormLogic::handle(Body &&body)
@@ -30,7 +26,7 @@ void FormLogic::handle(Body &&body)
         std::forward<Body>(body)();
     } catch (...) {
         try {
-            view_.showErrorDisplay(messageOf(std::current_exception()));
+            view_.showErrorDisplay(errorDisplayText(std::current_exception()));
         } catch (...) {
             // Not even the error box could be shown (out of memory); the program goes on.
         }
@@ -62,7 +58,7 @@ void FormLogic::Button1Click()
                 logic.textsDrawnAtOnce_ = false;
             }
         } showResults{*this};
-        kgh::Button1Click(runOps_, state_, runSettings_);
+        kgh::Button1Click(*this, state_, runSettings_);
     });
 }
 
@@ -160,7 +156,7 @@ bool FormLogic::eventsDue()
 {
     // The run is between points again: figures it sets from now on wait for the next one.
     textsDrawnAtOnce_ = false;
-    return view_.eventsDueNow(gateMs_ == 0 || millisecondClock() - lastEvents_ >= gateMs_);
+    return view_.eventsDueNow(gateMs_ == 0 || view_.gateClock() - lastEvents_ >= gateMs_);
 }
 
 void FormLogic::letEventsThrough()
@@ -172,7 +168,7 @@ void FormLogic::letEventsThrough()
     // results of a run nested here) would wait for the next point: they are drawn now.
     view_.drawNow();
     textsDrawnAtOnce_ = true;
-    lastEvents_ = millisecondClock();
+    lastEvents_ = view_.gateClock();
 }
 
 uint32_t FormLogic::clockMs()

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "error_display.h"
 #include "errors.h"
 #include "int_conversion.h"
 

@@ -3,9 +3,24 @@
 
 #include "window_ops.h"
 
+#include <charconv>
+
 #include "row_format.h"
 
 namespace kgh {
+
+std::optional<Edit> fieldNamed(std::string_view name)
+{
+    if (name == "EB")
+        return Edit::EB;
+    if (name.size() < 2 || name[0] != 'E' || name[1] < '1' || name[1] > '9')
+        return std::nullopt;
+    int slot = 0;
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), slot);
+    if (error != std::errc() || end != name.data() + name.size() || slot > kSlotCount)
+        return std::nullopt;
+    return denominationField(slot);
+}
 
 void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts)
 {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ inline size_t fieldIndex(Edit field)
 {
     return static_cast<size_t>(field) - 1;
 }
+// The field by its name in the window: "E1" to "E12" (no leading zero) and "EB".
+std::optional<Edit> fieldNamed(std::string_view name);
+// The slot of a value field, 0 for the amount.
+inline int slotOf(Edit field)
+{
+    return field == Edit::EB ? 0 : static_cast<int>(field);
+}
 
 // The window-wide state shared by the handlers; it outlives every run.
 struct WindowState {
@@ -50,8 +58,6 @@ struct WindowState {
     // Counts by remainder for the values in force, shared by nested runs so that memory
     // does not grow with the nesting.
     std::shared_ptr<SubtreeCounts> subtreeCounts;
-
-    int32_t value(int slot) const { return V[static_cast<size_t>(slot - 1)]; }
 };
 
 // What a counting run needs of the window. The window plays it for real, the headless

@@ -163,7 +163,7 @@ TEST(FormLogic, CloseTakesEffectAfterTheOutermostRun)
              v.whileBoxOpen = [&] { answer = v.logic.closeRequested(); };
          },
          true,
-         {"error Division by zero"}},
+         {"error Division by zero."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,8 +194,8 @@ TEST(FormLogic, CloseWithNoHandlerInProgressEndsAtOnce)
     EXPECT_TRUE(view.logic.ended());
 }
 
-// Whatever a handler throws ends at the error display, with the message as thrown; the next
-// handler runs as before.
+// Whatever a handler throws ends at the error display, with the message as thrown under the
+// period rule; the next handler runs as before.
 TEST(FormLogic, EveryHandlersFailureReachesTheErrorDisplay)
 {
     RecordingView view;
@@ -205,8 +205,8 @@ TEST(FormLogic, EveryHandlersFailureReachesTheErrorDisplay)
     view.logic.FormCreate();
     view.fields[kgh::fieldIndex(kgh::Edit::EB)] = " 1x";
     view.logic.Button1Click();
-    const std::vector<std::string> errors{"error the window cannot be resized", "error the window cannot be resized",
-                                          "error ' 1x' is not a valid integer value"};
+    const std::vector<std::string> errors{"error the window cannot be resized.", "error the window cannot be resized.",
+                                          "error ' 1x' is not a valid integer value."};
     std::vector<std::string> seen;
     for (const std::string &line : view.shown) {
         if (line.rfind("error ", 0) == 0)
