@@ -30,6 +30,10 @@ public:
     std::array<std::string, kgh::kFieldCount> fields = kgh::testing::startingFields();
     bool checked = false;
     bool eventsDue = true;
+    // With the gate in charge the event points let events through where it says; its clock
+    // stands at gateNow.
+    bool gateDecides = false;
+    uint32_t gateNow = 0;
     int dpi = 96;
     // Run at the n-th time events are let through (counted from 1 over all runs).
     std::map<int, std::function<void()>> atEventPoint;
@@ -39,6 +43,8 @@ public:
     bool widthFails = false;
 
     std::vector<std::string> shown;
+    // What the window showed each time events were let through: EA's text and the rows.
+    std::vector<std::string> seenAtEvents;
     std::vector<FormHandler> putOffHandlers;
     int label4Left = 0;
     int label4Width = 0;
@@ -60,10 +66,21 @@ public:
 
 private:
     void clearRows() override { shown.emplace_back("clear"); }
-    void addRow(std::string_view row) override { shown.push_back("row " + std::string(row)); }
+    // Rows wait to be shown, as in a window whose list draws them only at showRows.
+    void addRow(std::string_view row) override { heldRows_.push_back("row " + std::string(row)); }
+    void showRows() override
+    {
+        shown.insert(shown.end(), heldRows_.begin(), heldRows_.end());
+        rowsShown_ += heldRows_.size();
+        heldRows_.clear();
+    }
     std::string fieldText(kgh::Edit field) override { return fields[kgh::fieldIndex(field)]; }
     bool isListChecked() override { return checked; }
-    void showEAText(std::string_view text) override { shown.push_back("EA " + std::string(text)); }
+    void showEAText(std::string_view text) override
+    {
+        ea_ = text;
+        shown.push_back("EA " + ea_);
+    }
     void showLabel4(std::string_view text, int left, int width) override
     {
         label4Left = left;
@@ -73,9 +90,11 @@ private:
     // Seven pixels a character, as a font might have them.
     int label4TextWidth(std::string_view text) override { return 7 * static_cast<int>(text.size()); }
     int layoutPixels(int logical) override { return kgh::scaledPixels(logical, dpi); }
-    bool eventsDueNow(bool) override { return eventsDue; }
+    bool eventsDueNow(bool gatePassed) override { return gateDecides ? gatePassed : eventsDue; }
+    uint32_t gateClock() override { return gateNow; }
     void processEvents() override
     {
+        seenAtEvents.push_back("EA '" + ea_ + "', " + std::to_string(rowsShown_) + " rows");
         shown.emplace_back("events");
         ++points_;
         const auto action = atEventPoint.find(points_);
@@ -115,6 +134,9 @@ private:
     }
 
     int points_ = 0;
+    std::vector<std::string> heldRows_;
+    size_t rowsShown_ = 0;
+    std::string ea_ = "(none)";
 };
 
 // When a close asked for takes effect: at once with no run in progress, even while a box of a
@@ -245,6 +267,75 @@ TEST(FormLogic, EAShowsTheLatestFigure)
         view.fields[kgh::fieldIndex(kgh::Edit::EB)] = "500";
         view.run();
         EXPECT_EQ(view.eaTexts(), c.ea);
+    }
+}
+
+// What the window shows when events are let through: the latest EA text and every row listed so
+// far are shown first, so that a handler run there (and the user) sees them.
+TEST(FormLogic, EAAndTheRowsAreShownBeforeEvents)
+{
+    struct Case {
+        const char *name;
+        const char *amount;
+        bool listing;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases{
+        {"a run's progress figures",
+         "500",
+         false,
+         // A progress point lets events through before it shows its figure.
+         {"EA '', 0 rows", "EA '', 0 rows", "EA '1000000', 0 rows", "EA '2000000', 0 rows", "EA '3000000', 0 rows",
+          "EA '4000000', 0 rows", "EA '5000000', 0 rows"}},
+        {"a listing run's rows",
+         "25",
+         true,
+         {"EA 'Bitte warten', 0 rows", "EA 'Bitte warten', 10 rows", "EA 'Bitte warten', 20 rows",
+          "EA 'Bitte warten', 30 rows", "EA 'Bitte warten', 40 rows", "EA 'Bitte warten', 50 rows",
+          "EA 'Bitte warten', 60 rows"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingView view;
+        kgh::RunSettings plain;
+        plain.enumerator = kgh::Enumerator::Plain;
+        view.logic.setRunSettings(plain);
+        view.checked = c.listing;
+        if (c.listing)
+            view.logic.CheckBox1Click();
+        view.fields[kgh::fieldIndex(kgh::Edit::EB)] = c.amount;
+        view.run();
+        EXPECT_EQ(view.seenAtEvents, c.seen);
+    }
+}
+
+// The gate lets events through once kEventGateMs have passed since they were last let through,
+// not before, also where the clock wraps around.
+TEST(FormLogic, GateOpensAtItsEdge)
+{
+    struct Case {
+        const char *name;
+        uint32_t lastEvents;
+        uint32_t now;
+        bool due;
+    };
+    constexpr uint32_t gate = kgh::kEventGateMs;
+    const Case cases[] = {
+        {"at once", 5000, 5000, false},
+        {"one ms short", 5000, 5000 + gate - 1, false},
+        {"at the gate", 5000, 5000 + gate, true},
+        {"past the gate", 5000, 5000 + gate + 1, true},
+        {"one ms short across the wrap", 0xFFFFFFF8u, gate - 8 - 1, false},
+        {"at the gate across the wrap", 0xFFFFFFF8u, gate - 8, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingView view;
+        view.gateDecides = true;
+        view.gateNow = c.lastEvents;
+        view.logic.letEventsThrough();
+        view.gateNow = c.now;
+        EXPECT_EQ(view.logic.eventsDue(), c.due);
     }
 }
 
