@@ -115,10 +115,11 @@ TForm1::TForm1(int listCapacity) : rows_(listCapacity)
     // Keys pressed while none of the controls has the focus.
     installEventFilter(this);
 
-    connect(Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
-    connect(Abbrechen, &QAbstractButton::clicked, this, &TForm1::AbbrechenClick);
-    connect(CheckBox1, &QAbstractButton::clicked, this, &TForm1::CheckBox1Click);
-    connect(Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
+    for (QWidget *control : controls_) {
+        if (const auto handler = kgh::clickHandler(control->objectName().toStdString()))
+            connect(static_cast<QAbstractButton *>(control), &QAbstractButton::clicked, this,
+                    [this, handler = *handler] { logic_.run(handler); });
+    }
 
     QLineEdit *const first = fields_[kgh::fieldIndex(kgh::kFocusedAtStart)];
     first->setFocus();
@@ -404,22 +405,8 @@ void TForm1::keepWindowAlive()
 // button then) runs at the next event point.
 bool TForm1::putOff(kgh::FormHandler handler)
 {
-    void (TForm1::*method)() = nullptr;
-    switch (handler) {
-    case kgh::FormHandler::Button1Click:
-        method = &TForm1::Button1Click;
-        break;
-    case kgh::FormHandler::AbbrechenClick:
-        method = &TForm1::AbbrechenClick;
-        break;
-    case kgh::FormHandler::CheckBox1Click:
-        method = &TForm1::CheckBox1Click;
-        break;
-    case kgh::FormHandler::Button2Click:
-        method = &TForm1::Button2Click;
-        break;
-    }
-    QMetaObject::invokeMethod(this, method, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, handler] { logic_.run(handler); }, Qt::QueuedConnection);
     return true;
 }
 

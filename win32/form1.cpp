@@ -221,17 +221,12 @@ void TForm1::CloseList()
 
 void TForm1::command(int id)
 {
-    const HWND button = GetDlgItem(window_, id);
-    if (button == nullptr)
+    // Ids below the controls' are the dialog keys' IDOK and IDCANCEL, which the window answers
+    // itself (answerKey).
+    if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(kgh::kControls.size()))
         return;
-    if (button == Button1)
-        Button1Click();
-    else if (button == Abbrechen)
-        AbbrechenClick();
-    else if (button == CheckBox1)
-        CheckBox1Click();
-    else if (button == Button2)
-        Button2Click();
+    if (const auto handler = kgh::clickHandler(kgh::kControls[static_cast<size_t>(id - kFirstControlId)].name))
+        logic_.run(*handler);
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -12,6 +12,19 @@
 
 namespace kgh {
 
+std::optional<FormHandler> clickHandler(std::string_view control)
+{
+    if (control == "Button1")
+        return FormHandler::Button1Click;
+    if (control == "Abbrechen")
+        return FormHandler::AbbrechenClick;
+    if (control == "CheckBox1")
+        return FormHandler::CheckBox1Click;
+    if (control == "Button2")
+        return FormHandler::Button2Click;
+    return std::nullopt;
+}
+
 FormLogic::FormLogic(FormView &view, WindowState &state) : view_(view), state_(state) {}
 
 template <class Body>
@@ -91,6 +104,24 @@ void FormLogic::OpenList()
 void FormLogic::CloseList()
 {
     kgh::CloseList(state_, view_);
+}
+
+void FormLogic::run(FormHandler handler)
+{
+    switch (handler) {
+    case FormHandler::Button1Click:
+        Button1Click();
+        break;
+    case FormHandler::AbbrechenClick:
+        AbbrechenClick();
+        break;
+    case FormHandler::CheckBox1Click:
+        CheckBox1Click();
+        break;
+    case FormHandler::Button2Click:
+        Button2Click();
+        break;
+    }
 }
 
 bool FormLogic::closeRequested()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,12 @@ namespace kgh {
 // live in the event loop.
 inline constexpr uint32_t kEventGateMs = 16;
 
-// The handlers a window can be asked to run later (see FormView::putOff).
+// The handlers of the window's clicks.
 enum class FormHandler { Button1Click, AbbrechenClick, CheckBox1Click, Button2Click };
+
+// The handler a click on the control runs (by its name in the layout): "OK", "ESC", the check box
+// and "Info"; nothing for the other controls.
+std::optional<FormHandler> clickHandler(std::string_view control);
 
 // What a window toolkit does for the window: its controls, its boxes, its event loop. FormLogic
 // decides what happens and when; a front end only carries it out.
@@ -87,6 +92,8 @@ public:
     void Button2Click();
     void OpenList();
     void CloseList();
+    // The handler given, as a click runs it.
+    void run(FormHandler handler);
 
     // The window is asked to close: true when it may go now. During a run it stays and keeps
     // answering at the event points; the close takes effect once the outermost handler has

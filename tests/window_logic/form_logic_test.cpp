@@ -49,6 +49,13 @@ public:
     int label4Left = 0;
     int label4Width = 0;
 
+    // Runs count with the plain enumerator, which passes every progress point.
+    void countPlainly()
+    {
+        kgh::RunSettings plain;
+        plain.enumerator = kgh::Enumerator::Plain;
+        logic.setRunSettings(plain);
+    }
     FormLogic &run()
     {
         logic.Button1Click();
@@ -260,9 +267,7 @@ TEST(FormLogic, EAShowsTheLatestFigure)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingView view;
-        kgh::RunSettings plain;
-        plain.enumerator = kgh::Enumerator::Plain;
-        view.logic.setRunSettings(plain);
+        view.countPlainly();
         view.eventsDue = c.eventsDue;
         view.fields[kgh::fieldIndex(kgh::Edit::EB)] = "500";
         view.run();
@@ -297,9 +302,7 @@ TEST(FormLogic, EAAndTheRowsAreShownBeforeEvents)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingView view;
-        kgh::RunSettings plain;
-        plain.enumerator = kgh::Enumerator::Plain;
-        view.logic.setRunSettings(plain);
+        view.countPlainly();
         view.checked = c.listing;
         if (c.listing)
             view.logic.CheckBox1Click();
