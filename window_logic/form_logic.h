@@ -57,7 +57,7 @@ public:
     virtual void drawNow() {}
     // The run's millisecond clock, wrapping around after 2^32 ms.
     virtual uint32_t readClock() = 0;
-    // Answers the window system without letting any input through (WindowOps::keepAlive).
+    // Answers the window system without letting any input through (RunHost::keepAlive).
     virtual void keepWindowAlive() {}
     // Queues a handler reached while the window is only kept alive, to run at the next event
     // point; false when the toolkit cannot, and the handler runs at once.
@@ -106,7 +106,7 @@ public:
     void setEventGateMs(uint32_t gateMs) { gateMs_ = gateMs; }
     void setRunSettings(const RunSettings &settings) { runSettings_ = settings; }
 
-    // WindowOps
+    // WindowOps, with RunHost's event points, clock and keep-alive
     void clearList() override;
     void appendRow(std::string_view row) override;
     std::string editText(Edit field) override;

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "row_format.h"
+#include "run_control.h"
 
 namespace kgh {
 
@@ -32,6 +33,34 @@ void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const Way
 void WindowOps::NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts)
 {
     appendWayRow(*this, state, n, counts);
+}
+
+void WindowOps::runStarting()
+{
+    setEAText(listChecked() ? kPleaseWait : std::string_view());
+    setLabel4Text({});
+    letEventsThrough();
+}
+
+void WindowOps::listWay(int32_t n, const WayCounts &counts)
+{
+    NeueZeile(*runState_, n, counts);
+}
+
+void WindowOps::listingStopped()
+{
+    appendRow(kCapBlankRow);
+    appendRow(kCapRow);
+}
+
+void WindowOps::progressReached(std::string_view ways)
+{
+    setEAText(ways);
+}
+
+bool WindowOps::cancelRequested()
+{
+    return runState_->StopFlag == 1;
 }
 
 } // namespace kgh
