@@ -79,12 +79,7 @@ void nameControlsForScreenReaders(TForm1 &form)
     giveClickingInterface(form.CheckBox1);
     form.setAccessibleDescription(fromUtf8(kgh::kFormDescription));
     // The names are the Windows window's as well; each control carries its name in the layout.
-    // (The controls are not the form's children yet: their panel is put in place later.)
-    QWidget *const controls[] = {form.E1,      form.E2,        form.E3,        form.E4,       form.E5,
-                                 form.E6,      form.E7,        form.E8,        form.E9,       form.E10,
-                                 form.E11,     form.E12,       form.EB,        form.EA,       form.Label4,
-                                 form.Button1, form.Abbrechen, form.CheckBox1, form.ListBox1, form.Button2};
-    for (QWidget *control : controls) {
+    for (QWidget *control : form.controls()) {
         if (const auto text = kgh::accessibleText(control->objectName().toStdString())) {
             control->setAccessibleName(fromUtf8(text->name));
             control->setAccessibleDescription(fromUtf8(text->description));

@@ -4,25 +4,30 @@
 #include "form1.h"
 
 #include <limits>
+#include <type_traits>
+#include <variant>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QWindow>
 
 #include "accessibility.h"
 #include "application.h"
 #include "device_size.h"
+#include "keys.h"
 #include "layout.h"
 #include "message_boxes.h"
 #include "millisecond_clock.h"
-#include "push_button.h"
 #include "run_control.h"
 #include "scaling.h"
 #include "starting_texts.h"
@@ -37,20 +42,52 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Names the control and gives it its place and size from the layout.
-template <class Control>
-Control *place(Control *control, std::string_view name)
-{
-    const kgh::ControlLayout &layout = kgh::kControls.at(kgh::controlIndex(name));
-    control->setObjectName(fromUtf8(name));
-    control->setGeometry(layout.left, layout.top, layout.width, layout.height);
-    return control;
-}
+// Each control's member, in the layout's order; the member's type is the control's class.
+using Member = std::variant<QLabel * TForm1::*, QLineEdit * TForm1::*, QPushButton * TForm1::*, QCheckBox * TForm1::*,
+                            QListView * TForm1::*>;
+#define KGH_MEMBER_ROW(name, ...) Member{&TForm1::name},
+constexpr std::array<Member, kgh::kControls.size()> kMembers{{KGH_CONTROLS(KGH_MEMBER_ROW)}};
+#undef KGH_MEMBER_ROW
 
-// The caption the layout gives the control.
-QString caption(std::string_view name)
+// The key as the window's keys know it.
+kgh::KeyPress keyPress(const QKeyEvent &event)
 {
-    return fromUtf8(kgh::kControls.at(kgh::controlIndex(name)).text);
+    kgh::KeyPress press;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        press.key = kgh::Key::Enter;
+        break;
+    case Qt::Key_Escape:
+        press.key = kgh::Key::Escape;
+        break;
+    case Qt::Key_Tab:
+        press.key = kgh::Key::Tab;
+        break;
+    case Qt::Key_Backtab:
+        press.key = kgh::Key::Tab;
+        press.shift = true;
+        break;
+    case Qt::Key_Left:
+        press.key = kgh::Key::Left;
+        break;
+    case Qt::Key_Up:
+        press.key = kgh::Key::Up;
+        break;
+    case Qt::Key_Right:
+        press.key = kgh::Key::Right;
+        break;
+    case Qt::Key_Down:
+        press.key = kgh::Key::Down;
+        break;
+    default:
+        break;
+    }
+    press.shift = press.shift || (event.modifiers() & Qt::ShiftModifier);
+    press.control = (event.modifiers() & Qt::ControlModifier) != 0;
+    press.alt = (event.modifiers() & Qt::AltModifier) != 0;
+    press.repeated = event.isAutoRepeat();
+    return press;
 }
 
 } // namespace
@@ -75,14 +112,14 @@ TForm1::TForm1(int listCapacity) : rows_(listCapacity)
     resize(kgh::kLaidOutWidth, kgh::kFormHeight);
     move(kgh::kFormLeft, kgh::kFormTop);
 
-    // Esc clicks "ESC" whichever control has the focus.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, Abbrechen, &QAbstractButton::click);
+    // Keys pressed while none of the controls has the focus.
+    installEventFilter(this);
 
-    connect(Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
-    connect(Abbrechen, &QAbstractButton::clicked, this, &TForm1::AbbrechenClick);
-    connect(CheckBox1, &QAbstractButton::clicked, this, &TForm1::CheckBox1Click);
-    connect(Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
+    for (QWidget *control : controls_) {
+        if (const auto handler = kgh::clickHandler(control->objectName().toStdString()))
+            connect(static_cast<QAbstractButton *>(control), &QAbstractButton::clicked, this,
+                    [this, handler = *handler] { logic_.run(handler); });
+    }
 
     QLineEdit *const first = fields_[kgh::fieldIndex(kgh::kFocusedAtStart)];
     first->setFocus();
@@ -99,48 +136,43 @@ TForm1::~TForm1()
 
 void TForm1::createControls()
 {
-    using kgh::app::PushButton;
     // Created in the order of the layout, which also gives the tab order.
-    Label1 = place(new QLabel(caption("Label1"), client_), "Label1");
-    Label2 = place(new QLabel(caption("Label2"), client_), "Label2");
-    Label3 = place(new QLabel(caption("Label3"), client_), "Label3");
-    Label4 = place(new QLabel(client_), "Label4");
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    auto edit = [this](kgh::Edit field, std::string_view name) {
-        auto *control = place(new QLineEdit(fromUtf8(kgh::startingText(field)), client_), name);
-        // A field takes whatever is typed or pasted, however long: nothing is cut off.
-        control->setMaxLength(std::numeric_limits<int>::max());
-        fields_[kgh::fieldIndex(field)] = control;
-        return control;
-    };
-    using kgh::Edit;
-    E7 = edit(Edit::E7, "E7");
-    E6 = edit(Edit::E6, "E6");
-    E5 = edit(Edit::E5, "E5");
-    E4 = edit(Edit::E4, "E4");
-    E3 = edit(Edit::E3, "E3");
-    E2 = edit(Edit::E2, "E2");
-    E1 = edit(Edit::E1, "E1");
-    EB = edit(Edit::EB, "EB");
-    EA = place(new QLineEdit(client_), "EA");
-    EA->setReadOnly(true);
-    EA->setMaxLength(std::numeric_limits<int>::max());
-    Button1 = place(new PushButton(caption("Button1"), client_), "Button1");
-    E8 = edit(Edit::E8, "E8");
-    E12 = edit(Edit::E12, "E12");
-    E11 = edit(Edit::E11, "E11");
-    E10 = edit(Edit::E10, "E10");
-    E9 = edit(Edit::E9, "E9");
-    Abbrechen = place(new PushButton(caption("Abbrechen"), client_), "Abbrechen");
-    CheckBox1 = place(new QCheckBox(caption("CheckBox1"), client_), "CheckBox1");
-    ListBox1 = place(new QListView(client_), "ListBox1");
-    ListBox1->setModel(&rows_);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setTextElideMode(Qt::ElideNone);
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Button2 = place(new PushButton(caption("Button2"), client_), "Button2");
+    for (size_t i = 0; i < kgh::kControls.size(); ++i) {
+        const kgh::ControlLayout &layout = kgh::kControls[i];
+        std::visit(
+            [&](auto member) {
+                auto *control = new std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>(client_);
+                this->*member = control;
+                controls_[i] = control;
+            },
+            kMembers[i]);
+        QWidget *const control = controls_[i];
+        control->setObjectName(fromUtf8(layout.name));
+        control->setGeometry(layout.left, layout.top, layout.width, layout.height);
+        // The keys reach the window's rules before the control's own handling.
+        control->installEventFilter(this);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            label->setText(fromUtf8(layout.text));
+            if (kgh::growsToTheLeft(layout))
+                label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            button->setText(fromUtf8(layout.text));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            if (layout.field) {
+                edit->setText(fromUtf8(kgh::startingText(*layout.field)));
+                fields_[kgh::fieldIndex(*layout.field)] = edit;
+            }
+            edit->setReadOnly(layout.kind == kgh::ControlKind::ReadOnlyEdit);
+            // A field takes whatever is typed or pasted, however long: nothing is cut off.
+            edit->setMaxLength(std::numeric_limits<int>::max());
+        } else if (auto *list = qobject_cast<QListView *>(control)) {
+            list->setModel(&rows_);
+            list->setUniformItemSizes(true);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setTextElideMode(Qt::ElideNone);
+            list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        }
+    }
     kgh::app::nameControlsForScreenReaders(*this);
 }
 
@@ -192,6 +224,48 @@ bool TForm1::event(QEvent *event)
         break;
     }
     return handled;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && answerKey(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::answerKey(const QKeyEvent &event)
+{
+    kgh::KeyPress press = keyPress(event);
+    const QWidget *const focus = QApplication::focusWidget();
+    size_t focused = kgh::kControls.size();
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] == focus)
+            focused = i;
+    }
+    if (focused < kgh::kControls.size())
+        press.focus = kgh::kControls[focused].kind;
+    const kgh::KeyAnswer answer = kgh::answerKey(press);
+    switch (answer) {
+    case kgh::KeyAnswer::Toolkit:
+        return false;
+    case kgh::KeyAnswer::Nothing:
+        return true;
+    case kgh::KeyAnswer::ClickEsc:
+        Abbrechen->click();
+        return true;
+    case kgh::KeyAnswer::ClickFocused:
+        static_cast<QAbstractButton *>(controls_[focused])->click();
+        return true;
+    case kgh::KeyAnswer::FocusNext:
+    case kgh::KeyAnswer::FocusPrevious: {
+        const bool backwards = answer == kgh::KeyAnswer::FocusPrevious;
+        // As Qt moves the focus for Tab: a field reached so shows its whole text selected.
+        controls_[kgh::nextInTabOrder(focused, backwards, !ListBox1->isHidden())]->setFocus(
+            backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    }
+    return false;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -255,57 +329,6 @@ void TForm1::fitClientToVisibleControls()
             extent |= control->geometry();
     }
     client_->resize(extent.right() + 1, extent.bottom() + 1);
-}
-
-// The run's operations, as the logic plays them.
-void TForm1::clearList()
-{
-    logic_.clearList();
-}
-
-void TForm1::appendRow(std::string_view row)
-{
-    logic_.appendRow(row);
-}
-
-std::string TForm1::editText(kgh::Edit field)
-{
-    return logic_.editText(field);
-}
-
-void TForm1::setEAText(std::string_view text)
-{
-    logic_.setEAText(text);
-}
-
-void TForm1::setLabel4Text(std::string_view text)
-{
-    logic_.setLabel4Text(text);
-}
-
-bool TForm1::listChecked()
-{
-    return logic_.listChecked();
-}
-
-bool TForm1::eventsDue()
-{
-    return logic_.eventsDue();
-}
-
-void TForm1::letEventsThrough()
-{
-    logic_.letEventsThrough();
-}
-
-uint32_t TForm1::clockMs()
-{
-    return logic_.clockMs();
-}
-
-void TForm1::keepAlive()
-{
-    logic_.keepAlive();
 }
 
 void TForm1::clearRows()
@@ -382,22 +405,8 @@ void TForm1::keepWindowAlive()
 // button then) runs at the next event point.
 bool TForm1::putOff(kgh::FormHandler handler)
 {
-    void (TForm1::*method)() = nullptr;
-    switch (handler) {
-    case kgh::FormHandler::Button1Click:
-        method = &TForm1::Button1Click;
-        break;
-    case kgh::FormHandler::AbbrechenClick:
-        method = &TForm1::AbbrechenClick;
-        break;
-    case kgh::FormHandler::CheckBox1Click:
-        method = &TForm1::CheckBox1Click;
-        break;
-    case kgh::FormHandler::Button2Click:
-        method = &TForm1::Button2Click;
-        break;
-    }
-    QMetaObject::invokeMethod(this, method, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, handler] { logic_.run(handler); }, Qt::QueuedConnection);
     return true;
 }
 

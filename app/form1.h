@@ -4,65 +4,58 @@
 #pragma once
 
 #include <QMargins>
+#include <QPushButton>
 #include <QSize>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "form_logic.h"
+#include "layout.h"
 #include "row_list_model.h"
 #include "run_control.h"
 #include "window_ops.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
+
 class QScrollArea;
 
 namespace kgh::app {
-class PushButton;
-}
+
+// The Qt class of each kind of control.
+template <ControlKind kind>
+using ControlClass = std::conditional_t<
+    kind == ControlKind::Label, QLabel,
+    std::conditional_t<kind == ControlKind::Edit || kind == ControlKind::ReadOnlyEdit, QLineEdit,
+                       std::conditional_t<kind == ControlKind::Button, QPushButton,
+                                          std::conditional_t<kind == ControlKind::CheckBox, QCheckBox, QListView>>>>;
+
+} // namespace kgh::app
 
 // The window-wide state of the handlers, all zero at start.
 extern kgh::WindowState FormState;
 
 // The program's only window, in Qt widgets. What its handlers do is the windows' shared logic
-// (kgh::FormLogic); this class creates the controls and carries out what the logic asks of them
-// (FormView). The runs reach the window through its WindowOps, each of which hands over to the
-// logic, so that a test's window can stand in for one of them.
-class TForm1 : public QWidget, public kgh::WindowOps, public kgh::FormView {
+// (kgh::FormLogic), and so are its keys (kgh::answerKey); this class creates the controls and
+// carries out what the logic asks of them (FormView), which a test's window may build on.
+class TForm1 : public QWidget, public kgh::FormView {
     Q_OBJECT
 public:
     // listCapacity: how many rows ListBox1 can take before a row is refused.
     explicit TForm1(int listCapacity = kgh::app::RowListModel::kMaxRows);
     ~TForm1() override;
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    QLineEdit *E7;
-    QLineEdit *E6;
-    QLineEdit *E5;
-    QLineEdit *E4;
-    QLineEdit *E3;
-    QLineEdit *E2;
-    QLineEdit *E1;
-    QLineEdit *EB;
-    QLineEdit *EA;
-    kgh::app::PushButton *Button1;
-    QLineEdit *E8;
-    QLineEdit *E12;
-    QLineEdit *E11;
-    QLineEdit *E10;
-    QLineEdit *E9;
-    kgh::app::PushButton *Abbrechen;
-    QCheckBox *CheckBox1;
-    QListView *ListBox1;
-    kgh::app::PushButton *Button2;
+    // The controls, Label1 to Button2, in the layout's order, each of its kind's class.
+#define KGH_CONTROL_MEMBER(name, kind, ...) kgh::app::ControlClass<kgh::ControlKind::kind> *name = nullptr;
+    KGH_CONTROLS(KGH_CONTROL_MEMBER)
+#undef KGH_CONTROL_MEMBER
 
     void FormCreate();
     void Button1Click();
@@ -71,31 +64,36 @@ public:
     void Button2Click();
     void OpenList();
     void CloseList();
-    // NeueZeile, which lists a way, is WindowOps' own; it reaches the list through appendRow.
+    // NeueZeile, which lists a way, is WindowOps' own; it reaches the list through addRow.
 
     // The area the controls are placed in; it scrolls when the window is smaller than them.
-    QScrollArea *clientArea() const { return scrollArea_; }
+    QScrollArea *clientArea() const
+    {
+        return scrollArea_;
+    }
+    // The controls in the layout's order (kgh::kControls).
+    const std::array<QWidget *, kgh::kControls.size()> &controls() const
+    {
+        return controls_;
+    }
+    // The window as the runs see it.
+    kgh::FormLogic &logic()
+    {
+        return logic_;
+    }
 
     // How the runs count; benchmarks and tests choose the plain enumerator, which visits every
     // way and so passes every progress point.
-    void setRunSettings(const kgh::RunSettings &settings) { logic_.setRunSettings(settings); }
+    void setRunSettings(const kgh::RunSettings &settings)
+    {
+        logic_.setRunSettings(settings);
+    }
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-
-    // kgh::WindowOps; a test's window may build on them.
-    void clearList() override;
-    void appendRow(std::string_view row) override;
-    std::string editText(kgh::Edit field) override;
-    void setEAText(std::string_view text) override;
-    void setLabel4Text(std::string_view text) override;
-    bool listChecked() override;
-    bool eventsDue() override;
-    void letEventsThrough() override;
-    uint32_t clockMs() override;
-    void keepAlive() override;
 
 private:
     // kgh::FormView
@@ -119,6 +117,8 @@ private:
     void setListVisible(bool visible) override;
 
     void createControls();
+    // Answers a key pressed in the window as kgh::answerKey says; false leaves it to Qt.
+    bool answerKey(const QKeyEvent &press);
     QSize frameExtra() const;
     QMargins frameMargins() const;
     void keepOuterSizeWhenFrameAppears();
@@ -129,8 +129,9 @@ private:
     QScrollArea *scrollArea_;
     QWidget *client_;
     kgh::app::RowListModel rows_;
-    std::array<QLineEdit *, kgh::kFieldCount> fields_{}; // in kgh::Edit order
-    kgh::FormLogic logic_{*this, FormState, this};
+    std::array<QWidget *, kgh::kControls.size()> controls_{}; // in the layout's order
+    std::array<QLineEdit *, kgh::kFieldCount> fields_{};      // in kgh::Edit order
+    kgh::FormLogic logic_{*this, FormState};
     // The frame of the normal state, as it first appeared.
     QMargins knownFrame_;
 };

@@ -56,9 +56,7 @@ void widenForCaption(QMessageBox &box)
     buttons->setMinimumWidth(wanted - margins.left() - margins.right());
 }
 
-// The text with every line wider than half the screen shortened in its middle: a line the box
-// cannot break (a long pasted number) would make it wider or, broken anywhere, taller than the
-// screen.
+// The text fitted to the screen the box shows on, measured in the box's font.
 std::string fittedToScreen(const QMessageBox &box, std::string_view text)
 {
     const QScreen *screen = box.parentWidget() != nullptr ? box.parentWidget()->screen()
@@ -66,7 +64,7 @@ std::string fittedToScreen(const QMessageBox &box, std::string_view text)
     if (screen == nullptr)
         return std::string(text);
     const QFontMetrics metrics(box.font());
-    return kgh::fitBoxText(text, screen->availableGeometry().width() / 2, [&metrics](std::string_view line) {
+    return kgh::fitBoxTextToScreen(text, screen->availableGeometry().width(), [&metrics](std::string_view line) {
         return metrics.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     });
 }
@@ -124,11 +122,11 @@ void showInfoBox(std::string_view text)
     showModalBox(QMessageBox::NoIcon, QStringLiteral("Info"), text);
 }
 
-void showErrorDisplay(std::string_view message)
+void showErrorDisplay(std::string_view text)
 {
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    showModalBox(QMessageBox::Critical, kTitle, errorDisplayText(message));
+    showModalBox(QMessageBox::Critical, kTitle, text);
 }
 
 } // namespace kgh::app

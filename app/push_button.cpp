@@ -13,20 +13,6 @@
 
 namespace kgh::app {
 
-void PushButton::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        QPushButton::keyPressEvent(event);
-        return;
-    }
-    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (event->isAutoRepeat() || (event->modifiers() & held)) {
-        event->ignore();
-        return;
-    }
-    click();
-}
-
 namespace {
 
 class HeldKeyFilter : public QObject, public QAbstractNativeEventFilter {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "application.h"
+#include "error_display.h"
 #include "errors.h"
 
 namespace kgh::app {

@@ -24,14 +24,6 @@ std::string conversionMessage(std::string_view text)
 
 ConversionError::ConversionError(std::string_view text) : ProgramError(conversionMessage(text)) {}
 
-std::string errorDisplayText(std::string_view message)
-{
-    std::string shown(message);
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > static_cast<unsigned char>('.'))
-        shown += '.';
-    return shown;
-}
-
 std::string messageOf(std::exception_ptr failure)
 {
     try {

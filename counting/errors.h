@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,12 +30,6 @@ public:
 
 inline constexpr std::string_view kDivisionByZero = "Division by zero";
 inline constexpr std::string_view kIntegerOverflow = "Integer overflow";
-inline constexpr std::string_view kUnableToInsertLine = "Unable to insert a line";
-inline constexpr std::string_view kTooManyNestedRuns = "Too many counting runs inside each other";
-
-// What the error display shows for a failure's message: a period is appended when the
-// message is not empty and its last character's code is above that of ".".
-std::string errorDisplayText(std::string_view message);
 
 // The message of whatever a handler let escape, for the error display.
 std::string messageOf(std::exception_ptr failure);

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <utility>
 
-#include "errors.h"
 #include "millisecond_clock.h"
 #include "starting_texts.h"
 
@@ -149,9 +148,9 @@ void HeadlessWindow::showInfoBox(std::string_view text)
     printEffect("info", escapeCarriageReturns(text));
 }
 
-void HeadlessWindow::showErrorDisplay(std::string_view message)
+void HeadlessWindow::showErrorDisplay(std::string_view text)
 {
-    print("error", errorDisplayText(message));
+    print("error", text);
 }
 
 void HeadlessWindow::clearRows()

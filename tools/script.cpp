@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -19,19 +20,6 @@ constexpr std::array<std::pair<std::string_view, Action>, 6> kPlainCommands{{
     {"close", Action::Close},
     {"dump", Action::Dump},
 }};
-
-std::optional<Edit> fieldNamed(std::string_view name)
-{
-    if (name == "EB")
-        return Edit::EB;
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'E' || name[1] == '0')
-        return std::nullopt;
-    int slot = 0;
-    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), slot);
-    if (error != std::errc() || end != name.data() + name.size() || slot < 1 || slot > kSlotCount)
-        return std::nullopt;
-    return denominationField(slot);
-}
 
 std::optional<Command> parseCommand(std::string_view line)
 {

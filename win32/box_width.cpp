@@ -17,8 +17,7 @@ std::string fittedToScreen(HWND appWindow, std::string_view text)
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) ||
         !GetMonitorInfoW(MonitorFromWindow(appWindow, MONITOR_DEFAULTTOPRIMARY), &monitor))
         return std::string(text);
-    // Half the screen for the text leaves room for the box's icon, margins and frame.
-    const int maxWidth = (monitor.rcWork.right - monitor.rcWork.left) / 2;
+    const int screenWidth = monitor.rcWork.right - monitor.rcWork.left;
     HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
     HDC dc = GetDC(nullptr);
     if (font == nullptr || dc == nullptr) {
@@ -29,7 +28,7 @@ std::string fittedToScreen(HWND appWindow, std::string_view text)
         return std::string(text);
     }
     const HGDIOBJ before = SelectObject(dc, font);
-    const std::string fitted = kgh::fitBoxText(text, maxWidth, [dc](std::string_view line) {
+    const std::string fitted = kgh::fitBoxTextToScreen(text, screenWidth, [dc](std::string_view line) {
         const std::wstring wide = widen(line);
         SIZE extent{};
         GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &extent);

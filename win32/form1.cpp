@@ -5,11 +5,14 @@
 
 #include <mmsystem.h>
 
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dpi_change.h"
+#include "errors.h"
+#include "keys.h"
 #include "message_boxes.h"
 #include "starting_texts.h"
 #include "wide_text.h"
@@ -51,6 +54,34 @@ ControlClass classOf(kgh::ControlKind kind)
         return {L"LISTBOX", WS_CHILD | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
     }
     return {L"STATIC", child, 0};
+}
+
+// Each control's member, in the layout's order.
+#define KGH_MEMBER_ROW(name, ...) &TForm1::name,
+constexpr std::array<HWND TForm1::*, kgh::kControls.size()> kMembers{KGH_CONTROLS(KGH_MEMBER_ROW)};
+#undef KGH_MEMBER_ROW
+
+// The key as the window's keys know it.
+kgh::Key keyOf(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_RETURN:
+        return kgh::Key::Enter;
+    case VK_ESCAPE:
+        return kgh::Key::Escape;
+    case VK_TAB:
+        return kgh::Key::Tab;
+    case VK_LEFT:
+        return kgh::Key::Left;
+    case VK_UP:
+        return kgh::Key::Up;
+    case VK_RIGHT:
+        return kgh::Key::Right;
+    case VK_DOWN:
+        return kgh::Key::Down;
+    default:
+        return kgh::Key::Other;
+    }
 }
 
 void registerWindowClass(HINSTANCE instance, WNDPROC windowProc)
@@ -130,7 +161,7 @@ void TForm1::createControls()
         const kgh::ControlLayout &layout = kgh::kControls[i];
         const ControlClass kind = classOf(layout.kind);
         DWORD style = kind.style;
-        if (layout.name == "Label4")
+        if (kgh::growsToTheLeft(layout))
             style = (style & ~static_cast<DWORD>(SS_LEFT)) | SS_RIGHT;
         const std::wstring text = widen(layout.field ? kgh::startingText(*layout.field) : layout.text);
         HWND control = CreateWindowExW(kind.extendedStyle, kind.name, text.c_str(), style, scale_(layout.left),
@@ -149,35 +180,8 @@ void TForm1::createControls()
         if (layout.field)
             fields_[kgh::fieldIndex(*layout.field)] = control;
         controls_[i] = control;
+        this->*kMembers[i] = control;
     }
-    Label1 = control("Label1");
-    Label2 = control("Label2");
-    Label3 = control("Label3");
-    Label4 = control("Label4");
-    E7 = control("E7");
-    E6 = control("E6");
-    E5 = control("E5");
-    E4 = control("E4");
-    E3 = control("E3");
-    E2 = control("E2");
-    E1 = control("E1");
-    EB = control("EB");
-    EA = control("EA");
-    Button1 = control("Button1");
-    E8 = control("E8");
-    E12 = control("E12");
-    E11 = control("E11");
-    E10 = control("E10");
-    E9 = control("E9");
-    Abbrechen = control("Abbrechen");
-    CheckBox1 = control("CheckBox1");
-    ListBox1 = control("ListBox1");
-    Button2 = control("Button2");
-}
-
-HWND TForm1::control(std::string_view name) const
-{
-    return controls_.at(kgh::controlIndex(name));
 }
 
 void TForm1::FormCreate()
@@ -217,17 +221,12 @@ void TForm1::CloseList()
 
 void TForm1::command(int id)
 {
-    const HWND button = GetDlgItem(window_, id);
-    if (button == nullptr)
+    // Ids below the controls' are the dialog keys' IDOK and IDCANCEL, which the window answers
+    // itself (answerKey).
+    if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(kgh::kControls.size()))
         return;
-    if (button == Button1)
-        Button1Click();
-    else if (button == Abbrechen)
-        AbbrechenClick();
-    else if (button == CheckBox1)
-        CheckBox1Click();
-    else if (button == Button2)
-        Button2Click();
+    if (const auto handler = kgh::clickHandler(kgh::kControls[static_cast<size_t>(id - kFirstControlId)].name))
+        logic_.run(*handler);
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -303,64 +302,58 @@ void TForm1::dispatch(MSG &message)
     DispatchMessageW(&message);
 }
 
-// The keys of the window: Esc clicks "ESC" from any control; Enter clicks only the button that
-// has the focus, once per press; Tab and the arrows on a button or the check box move the focus
-// along the tab order.
+// The window's keys (kgh::answerKey), before the dialog keys and the control's own handling.
 bool TForm1::answerKey(const MSG &message)
 {
     if (message.message != WM_KEYDOWN || (message.hwnd != window_ && !IsChild(window_, message.hwnd)))
         return false;
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool alt = GetKeyState(VK_MENU) < 0;
-    const HWND focus = GetFocus();
-    const bool onButton = focus == Button1 || focus == Abbrechen || focus == Button2;
-    switch (message.wParam) {
-    case VK_ESCAPE:
-        if (shift || control || alt)
-            return false;
+    kgh::KeyPress press;
+    press.key = keyOf(message.wParam);
+    press.shift = GetKeyState(VK_SHIFT) < 0;
+    press.control = GetKeyState(VK_CONTROL) < 0;
+    press.alt = GetKeyState(VK_MENU) < 0;
+    // A held key repeats its press with bit 30 set.
+    press.repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
+    const size_t focused = controlIndex(GetFocus());
+    if (focused < kgh::kControls.size())
+        press.focus = kgh::kControls[focused].kind;
+    switch (kgh::answerKey(press)) {
+    case kgh::KeyAnswer::Toolkit:
+        return false;
+    case kgh::KeyAnswer::Nothing:
+        return true;
+    case kgh::KeyAnswer::ClickEsc:
         AbbrechenClick();
         return true;
-    case VK_RETURN: {
-        if (shift || control || alt)
-            return false;
-        // A held key repeats its press with bit 30 set: it clicks once, not one run after another.
-        const bool repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
-        if (onButton && !repeated)
-            command(GetDlgCtrlID(focus));
-        // Nowhere else does Enter do anything, not even beep in a field.
+    case kgh::KeyAnswer::ClickFocused:
+        command(GetDlgCtrlID(controls_[focused]));
+        return true;
+    case kgh::KeyAnswer::FocusNext:
+        moveFocus(focused, false);
+        return true;
+    case kgh::KeyAnswer::FocusPrevious:
+        moveFocus(focused, true);
         return true;
     }
-    case VK_TAB:
-        if (control || alt)
-            return false;
-        moveFocus(shift);
-        return true;
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (!onButton && focus != CheckBox1)
-            return false;
-        moveFocus(message.wParam == VK_LEFT || message.wParam == VK_UP);
-        return true;
-    default:
-        return false;
-    }
+    return false;
 }
 
-void TForm1::moveFocus(bool backwards)
+size_t TForm1::controlIndex(HWND control) const
 {
-    const HWND focus = GetFocus();
-    const HWND next = GetNextDlgTabItem(window_, IsChild(window_, focus) ? focus : nullptr, backwards);
-    if (next == nullptr)
-        return;
-    // A field reached from the keyboard shows its whole text selected, so that typing replaces it.
-    for (const HWND field : fields_) {
-        if (next == field)
-            SendMessageW(next, EM_SETSEL, 0, -1);
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] == control)
+            return i;
     }
-    if (next == EA)
+    return controls_.size();
+}
+
+void TForm1::moveFocus(size_t from, bool backwards)
+{
+    const size_t to = kgh::nextInTabOrder(from, backwards, IsWindowVisible(ListBox1) != FALSE);
+    const HWND next = controls_[to];
+    // A field reached from the keyboard shows its whole text selected, so that typing replaces it.
+    const kgh::ControlKind kind = kgh::kControls[to].kind;
+    if (kind == kgh::ControlKind::Edit || kind == kgh::ControlKind::ReadOnlyEdit)
         SendMessageW(next, EM_SETSEL, 0, -1);
     SetFocus(next);
 }

@@ -21,8 +21,8 @@
 extern kgh::WindowState FormState;
 
 // The program's only window, in plain Win32 controls. What its handlers do is the windows'
-// shared logic (kgh::FormLogic); this class creates the controls, answers the keys and carries
-// out what the logic asks of them (FormView).
+// shared logic (kgh::FormLogic), and so are its keys (kgh::answerKey); this class creates the
+// controls and carries out what the logic asks of them (FormView).
 class TForm1 : public kgh::FormView {
 public:
     TForm1(HINSTANCE instance, kgh::win32::DpiScale scale);
@@ -32,29 +32,10 @@ public:
 
     HWND handle() const { return window_; }
 
-    HWND Label1 = nullptr;
-    HWND Label2 = nullptr;
-    HWND Label3 = nullptr;
-    HWND Label4 = nullptr;
-    HWND E7 = nullptr;
-    HWND E6 = nullptr;
-    HWND E5 = nullptr;
-    HWND E4 = nullptr;
-    HWND E3 = nullptr;
-    HWND E2 = nullptr;
-    HWND E1 = nullptr;
-    HWND EB = nullptr;
-    HWND EA = nullptr;
-    HWND Button1 = nullptr;
-    HWND E8 = nullptr;
-    HWND E12 = nullptr;
-    HWND E11 = nullptr;
-    HWND E10 = nullptr;
-    HWND E9 = nullptr;
-    HWND Abbrechen = nullptr;
-    HWND CheckBox1 = nullptr;
-    HWND ListBox1 = nullptr;
-    HWND Button2 = nullptr;
+    // The controls, Label1 to Button2, in the layout's order.
+#define KGH_CONTROL_MEMBER(name, ...) HWND name = nullptr;
+    KGH_CONTROLS(KGH_CONTROL_MEMBER)
+#undef KGH_CONTROL_MEMBER
 
     void FormCreate();
     void Button1Click();
@@ -63,14 +44,17 @@ public:
     void Button2Click();
     void OpenList();
     void CloseList();
-    // NeueZeile, which lists a way, is WindowOps' own; it reaches the list through appendRow.
+    // NeueZeile, which lists a way, is WindowOps' own; it reaches the list through addRow.
 
     // Hands one message to the window: the keys the window answers itself, then the dialog
     // keys, then the control it is meant for.
     void dispatch(MSG &message);
     // Set once a close asked for has taken effect: the message loop ends without handling
     // anything further.
-    bool ended() const { return logic_.ended(); }
+    bool ended() const
+    {
+        return logic_.ended();
+    }
 
 private:
     // kgh::FormView
@@ -82,7 +66,10 @@ private:
     void showEAText(std::string_view text) override;
     void showLabel4(std::string_view text, int left, int width) override;
     int label4TextWidth(std::string_view text) override;
-    int layoutPixels(int logical) override { return scale_(logical); }
+    int layoutPixels(int logical) override
+    {
+        return scale_(logical);
+    }
     void processEvents() override;
     uint32_t readClock() override;
     void keepWindowAlive() override;
@@ -96,8 +83,9 @@ private:
     void createControls();
     void command(int id);
     bool answerKey(const MSG &message);
-    void moveFocus(bool backwards);
-    HWND control(std::string_view name) const;
+    // Where the control sits in the layout; kControls.size() for none of the window's.
+    size_t controlIndex(HWND control) const;
+    void moveFocus(size_t from, bool backwards);
     // Lays the window out again at another dpi (dpi_change.cpp); suggested is the place and
     // size the system offers for it, or null.
     void changeDpi(int dpi, const RECT *suggested);

@@ -35,7 +35,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
         while (!form.ended() && GetMessageW(&message, nullptr, 0, 0) > 0)
             form.dispatch(message);
     } catch (...) {
-        kgh::win32::showErrorDisplay(nullptr, kgh::messageOf(std::current_exception()));
+        kgh::win32::showErrorDisplay(nullptr, kgh::errorDisplayText(std::current_exception()));
         return 1;
     }
     return 0;

@@ -125,10 +125,10 @@ void showInfoBox(HWND appWindow, std::string_view text)
     showBox(appWindow, text, L"Info", 0);
 }
 
-void showErrorDisplay(HWND appWindow, std::string_view message)
+void showErrorDisplay(HWND appWindow, std::string_view text)
 {
     ReleaseCapture();
-    showBox(appWindow, errorDisplayText(message), kTitle, MB_ICONERROR);
+    showBox(appWindow, text, kTitle, MB_ICONERROR);
 }
 
 } // namespace kgh::win32

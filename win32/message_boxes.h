@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "errors.h"
+#include "error_display.h"
 #include "info_text.h"
 #include "wide_text.h"
 
@@ -21,8 +21,8 @@ inline constexpr const wchar_t *kTitle = kTitleText.data();
 // owned by the application's window; returns when it is closed.
 void showInfoBox(HWND appWindow, std::string_view text);
 
-// The error display: any mouse capture cancelled, then the message under the period rule in
-// the system's message box, captioned with the title, with an error icon and one "OK".
-void showErrorDisplay(HWND appWindow, std::string_view message);
+// The error display: any mouse capture cancelled, then its text (errorDisplayText) in the
+// system's message box, captioned with the title, with an error icon and one "OK".
+void showErrorDisplay(HWND appWindow, std::string_view text);
 
 } // namespace kgh::win32

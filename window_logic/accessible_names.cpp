@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "window_ops.h"
+
 namespace kgh {
 namespace {
 
@@ -27,26 +29,12 @@ constexpr std::array<NamedControl, 7> kNamed{{
     {"Button2", "Info", "Zeigt Name, Version und Adressen des Programms"},
 }};
 
-// The slot of a value field's name ("E1" to "E12"), or 0.
-int slotOf(std::string_view control)
-{
-    if (control.size() < 2 || control.size() > 3 || control[0] != 'E' || control[1] == '0')
-        return 0;
-    int slot = 0;
-    for (char c : control.substr(1)) {
-        if (c < '0' || c > '9')
-            return 0;
-        slot = slot * 10 + (c - '0');
-    }
-    return slot <= 12 ? slot : 0;
-}
-
 } // namespace
 
 std::optional<AccessibleText> accessibleText(std::string_view control)
 {
-    if (const int slot = slotOf(control); slot > 0) {
-        const std::string number = std::to_string(slot);
+    if (const std::optional<Edit> field = fieldNamed(control); field && *field != Edit::EB) {
+        const std::string number = std::to_string(slotOf(*field));
         return AccessibleText{"M\xC3\xBCnze/Schein " + number,
                               "Wert von M\xC3\xBCnze oder Schein " + number + ", in der Einheit des Betrags"};
     }

@@ -75,4 +75,9 @@ std::string fitBoxText(std::string_view utf8Text, int maxWidth, const TextWidth 
     return out;
 }
 
+std::string fitBoxTextToScreen(std::string_view utf8Text, int screenWidth, const TextWidth &width)
+{
+    return fitBoxText(utf8Text, screenWidth / 2, width);
+}
+
 } // namespace kgh

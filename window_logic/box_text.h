@@ -19,4 +19,10 @@ using TextWidth = std::function<int(std::string_view utf8Line)>;
 // characters; a line too wide even for "…" alone becomes "…".
 std::string fitBoxText(std::string_view utf8Text, int maxWidth, const TextWidth &width);
 
+// A message box's text fitted to the screen it shows on (screenWidth, the width of its work
+// area): no line is wider than half of it, which leaves room for the box's icon, margins and
+// frame. A line the box cannot break (a long pasted number) would make it wider or, broken
+// anywhere, taller than the screen.
+std::string fitBoxTextToScreen(std::string_view utf8Text, int screenWidth, const TextWidth &width);
+
 } // namespace kgh

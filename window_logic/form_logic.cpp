@@ -6,17 +6,26 @@
 #include <exception>
 #include <utility>
 
-#include "errors.h"
+#include "error_display.h"
 #include "info_text.h"
 #include "layout.h"
-#include "millisecond_clock.h"
 
 namespace kgh {
 
-FormLogic::FormLogic(FormView &view, WindowState &state, WindowOps *runOps)
-    : view_(view), state_(state), runOps_(runOps != nullptr ? *runOps : *this), lastEvents_(millisecondClock())
+std::optional<FormHandler> clickHandler(std::string_view control)
 {
+    if (control == "Button1")
+        return FormHandler::Button1Click;
+    if (control == "Abbrechen")
+        return FormHandler::AbbrechenClick;
+    if (control == "CheckBox1")
+        return FormHandler::CheckBox1Click;
+    if (control == "Button2")
+        return FormHandler::Button2Click;
+    return std::nullopt;
 }
+
+FormLogic::FormLogic(FormView &view, WindowState &state) : view_(view), state_(state) {}
 
 template <class Body>
 void FormLogic::handle(Body &&body)
@@ -30,7 +39,7 @@ void FormLogic::handle(Body &&body)
         std::forward<Body>(body)();
     } catch (...) {
         try {
-            view_.showErrorDisplay(messageOf(std::current_exception()));
+            view_.showErrorDisplay(errorDisplayText(std::current_exception()));
         } catch (...) {
             // Not even the error box could be shown (out of memory); the program goes on.
         }
@@ -62,7 +71,7 @@ void FormLogic::Button1Click()
                 logic.textsDrawnAtOnce_ = false;
             }
         } showResults{*this};
-        kgh::Button1Click(runOps_, state_, runSettings_);
+        kgh::Button1Click(*this, state_, runSettings_);
     });
 }
 
@@ -95,6 +104,24 @@ void FormLogic::OpenList()
 void FormLogic::CloseList()
 {
     kgh::CloseList(state_, view_);
+}
+
+void FormLogic::run(FormHandler handler)
+{
+    switch (handler) {
+    case FormHandler::Button1Click:
+        Button1Click();
+        break;
+    case FormHandler::AbbrechenClick:
+        AbbrechenClick();
+        break;
+    case FormHandler::CheckBox1Click:
+        CheckBox1Click();
+        break;
+    case FormHandler::Button2Click:
+        Button2Click();
+        break;
+    }
 }
 
 bool FormLogic::closeRequested()
@@ -162,7 +189,7 @@ bool FormLogic::eventsDue()
 {
     // The run is between points again: figures it sets from now on wait for the next one.
     textsDrawnAtOnce_ = false;
-    return view_.eventsDueNow(gateMs_ == 0 || millisecondClock() - lastEvents_ >= gateMs_);
+    return view_.eventsDueNow(gateMs_ == 0 || view_.gateClock() - lastEvents_ >= gateMs_);
 }
 
 void FormLogic::letEventsThrough()
@@ -174,7 +201,7 @@ void FormLogic::letEventsThrough()
     // results of a run nested here) would wait for the next point: they are drawn now.
     view_.drawNow();
     textsDrawnAtOnce_ = true;
-    lastEvents_ = millisecondClock();
+    lastEvents_ = view_.gateClock();
 }
 
 uint32_t FormLogic::clockMs()

@@ -34,31 +34,44 @@ struct ControlLayout {
     std::optional<Edit> field; // the value or amount a field holds
 };
 
-inline constexpr std::array<ControlLayout, 23> kControls{{
-    {"Label1", ControlKind::Label, 8, 8, 85, kLineHeight, "M\xC3\xBCnzen/Scheine:", {}},
-    {"Label2", ControlKind::Label, 8, 104, 31, kLineHeight, "Betrag", {}},
-    {"Label3", ControlKind::Label, 72, 104, 32, kLineHeight, "Anzahl", {}},
-    {"Label4", ControlKind::Label, kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth, kLineHeight, "", {}},
-    {"E7", ControlKind::Edit, 56, 48, 41, 21, "", Edit::E7},
-    {"E6", ControlKind::Edit, 104, 48, 41, 21, "", Edit::E6},
-    {"E5", ControlKind::Edit, 152, 48, 41, 21, "", Edit::E5},
-    {"E4", ControlKind::Edit, 8, 72, 41, 21, "", Edit::E4},
-    {"E3", ControlKind::Edit, 56, 72, 41, 21, "", Edit::E3},
-    {"E2", ControlKind::Edit, 104, 72, 41, 21, "", Edit::E2},
-    {"E1", ControlKind::Edit, 152, 72, 41, 21, "", Edit::E1},
-    {"EB", ControlKind::Edit, 8, 120, 57, 21, "", Edit::EB},
-    {"EA", ControlKind::ReadOnlyEdit, 72, 120, 121, 21, "", {}},
-    {"Button1", ControlKind::Button, 8, 152, 185, 25, "OK", {}},
-    {"E8", ControlKind::Edit, 8, 48, 41, 21, "", Edit::E8},
-    {"E12", ControlKind::Edit, 8, 24, 41, 21, "", Edit::E12},
-    {"E11", ControlKind::Edit, 56, 24, 41, 21, "", Edit::E11},
-    {"E10", ControlKind::Edit, 104, 24, 41, 21, "", Edit::E10},
-    {"E9", ControlKind::Edit, 152, 24, 41, 21, "", Edit::E9},
-    {"Abbrechen", ControlKind::Button, 8, 184, 97, 17, "ESC", {}},
-    {"CheckBox1", ControlKind::CheckBox, 128, 184, 65, 17, "Auflisten", {}},
-    {"ListBox1", ControlKind::ListBox, 208, 8, 201, 217, "", {}},
-    {"Button2", ControlKind::Button, 8, 208, 97, 17, "Info", {}},
-}};
+// The 23 controls: name, kind, left, top, width, height, caption, the field it holds. One list
+// for the layout (kControls) and for the members the windows hold the controls in, which they
+// make of it with a macro of their own (KGH_CONTROLS(ROW) writes ROW(...) for each control).
+#define KGH_CONTROLS(ROW)                                                                                              \
+    ROW(Label1, Label, 8, 8, 85, kLineHeight, "M\xC3\xBCnzen/Scheine:", {})                                            \
+    ROW(Label2, Label, 8, 104, 31, kLineHeight, "Betrag", {})                                                          \
+    ROW(Label3, Label, 72, 104, 32, kLineHeight, "Anzahl", {})                                                         \
+    ROW(Label4, Label, kLabel4Right - kLabel4EmptyWidth, 104, kLabel4EmptyWidth, kLineHeight, "", {})                  \
+    ROW(E7, Edit, 56, 48, 41, 21, "", Edit::E7)                                                                        \
+    ROW(E6, Edit, 104, 48, 41, 21, "", Edit::E6)                                                                       \
+    ROW(E5, Edit, 152, 48, 41, 21, "", Edit::E5)                                                                       \
+    ROW(E4, Edit, 8, 72, 41, 21, "", Edit::E4)                                                                         \
+    ROW(E3, Edit, 56, 72, 41, 21, "", Edit::E3)                                                                        \
+    ROW(E2, Edit, 104, 72, 41, 21, "", Edit::E2)                                                                       \
+    ROW(E1, Edit, 152, 72, 41, 21, "", Edit::E1)                                                                       \
+    ROW(EB, Edit, 8, 120, 57, 21, "", Edit::EB)                                                                        \
+    ROW(EA, ReadOnlyEdit, 72, 120, 121, 21, "", {})                                                                    \
+    ROW(Button1, Button, 8, 152, 185, 25, "OK", {})                                                                    \
+    ROW(E8, Edit, 8, 48, 41, 21, "", Edit::E8)                                                                         \
+    ROW(E12, Edit, 8, 24, 41, 21, "", Edit::E12)                                                                       \
+    ROW(E11, Edit, 56, 24, 41, 21, "", Edit::E11)                                                                      \
+    ROW(E10, Edit, 104, 24, 41, 21, "", Edit::E10)                                                                     \
+    ROW(E9, Edit, 152, 24, 41, 21, "", Edit::E9)                                                                       \
+    ROW(Abbrechen, Button, 8, 184, 97, 17, "ESC", {})                                                                  \
+    ROW(CheckBox1, CheckBox, 128, 184, 65, 17, "Auflisten", {})                                                        \
+    ROW(ListBox1, ListBox, 208, 8, 201, 217, "", {})                                                                   \
+    ROW(Button2, Button, 8, 208, 97, 17, "Info", {})
+
+#define KGH_LAYOUT_ROW(name, kind, left, top, width, height, text, field)                                              \
+    ControlLayout{#name, ControlKind::kind, left, top, width, height, text, field},
+inline constexpr std::array<ControlLayout, 23> kControls{{KGH_CONTROLS(KGH_LAYOUT_ROW)}};
+#undef KGH_LAYOUT_ROW
+
+// Label4 is as wide as its text and keeps its right edge (kLabel4Right): its text stands right.
+constexpr bool growsToTheLeft(const ControlLayout &control)
+{
+    return control.name == "Label4";
+}
 
 // The field that has the focus when the window is first activated, its whole text selected as
 // when it is reached from the keyboard: the first control in the tab order that takes the focus.

@@ -8,8 +8,8 @@
 
 namespace kgh {
 
-// The steady clock in milliseconds, wrapping around after 2^32 ms: the clock WindowOps::clockMs
-// reads in the window and in the driver.
+// The steady clock in milliseconds, wrapping around after 2^32 ms: the clock the gate reads, and
+// the run's clock (RunHost::clockMs) in the Qt window and the driver.
 inline uint32_t millisecondClock()
 {
     const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();

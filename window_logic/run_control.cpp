@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "error_display.h"
 #include "errors.h"
 #include "int_conversion.h"
 
@@ -27,33 +28,21 @@ private:
     WindowState &state_;
 };
 
-// The window as the run sees it: what the run reports becomes the window's texts and rows.
-class WindowRunHost final : public RunHost {
+// The run's state, for the window's part in the run, as long as the run lasts; a nested run's
+// ends with it.
+class RunStateSet {
 public:
-    WindowRunHost(WindowOps &ops, WindowState &state) : ops_(ops), state_(state) {}
-
-    void runStarting() override
+    RunStateSet(WindowState *&runState, WindowState &state) : runState_(runState), before_(runState)
     {
-        ops_.setEAText(ops_.listChecked() ? kPleaseWait : std::string_view());
-        ops_.setLabel4Text({});
-        ops_.letEventsThrough();
+        runState_ = &state;
     }
-    void listWay(int32_t n, const WayCounts &counts) override { ops_.NeueZeile(state_, n, counts); }
-    void listingStopped() override
-    {
-        ops_.appendRow(kCapBlankRow);
-        ops_.appendRow(kCapRow);
-    }
-    void progressReached(std::string_view ways) override { ops_.setEAText(ways); }
-    bool cancelRequested() override { return state_.StopFlag == 1; }
-    bool eventsDue() override { return ops_.eventsDue(); }
-    void letEventsThrough() override { ops_.letEventsThrough(); }
-    uint32_t clockMs() override { return ops_.clockMs(); }
-    void keepAlive() override { ops_.keepAlive(); }
+    ~RunStateSet() { runState_ = before_; }
+    RunStateSet(const RunStateSet &) = delete;
+    RunStateSet &operator=(const RunStateSet &) = delete;
 
 private:
-    WindowOps &ops_;
-    WindowState &state_;
+    WindowState *&runState_;
+    WindowState *before_;
 };
 
 } // namespace
@@ -70,9 +59,9 @@ void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &setting
             tryStrToInt(ops.editText(denominationField(slot))).value_or(kUnreadableValue);
     const int32_t amount = StrToInt(ops.editText(Edit::EB));
 
-    WindowRunHost host(ops, state);
+    const RunStateSet running(ops.runState_, state);
     const std::optional<WideCount> ways = countWays(RunShared{state.V, state.ListMode, state.subtreeCounts}, amount,
-                                                    host, settings);
+                                                    ops, settings);
     if (!ways) {
         ops.setEAText(kCancelled);
         return;

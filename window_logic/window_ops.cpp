@@ -3,9 +3,25 @@
 
 #include "window_ops.h"
 
+#include <charconv>
+
 #include "row_format.h"
+#include "run_control.h"
 
 namespace kgh {
+
+std::optional<Edit> fieldNamed(std::string_view name)
+{
+    if (name == "EB")
+        return Edit::EB;
+    if (name.size() < 2 || name[0] != 'E' || name[1] < '1' || name[1] > '9')
+        return std::nullopt;
+    int slot = 0;
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), slot);
+    if (error != std::errc() || end != name.data() + name.size() || slot > kSlotCount)
+        return std::nullopt;
+    return denominationField(slot);
+}
 
 void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const WayCounts &counts)
 {
@@ -17,6 +33,34 @@ void appendWayRow(WindowOps &ops, const WindowState &state, int32_t n, const Way
 void WindowOps::NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts)
 {
     appendWayRow(*this, state, n, counts);
+}
+
+void WindowOps::runStarting()
+{
+    setEAText(listChecked() ? kPleaseWait : std::string_view());
+    setLabel4Text({});
+    letEventsThrough();
+}
+
+void WindowOps::listWay(int32_t n, const WayCounts &counts)
+{
+    NeueZeile(*runState_, n, counts);
+}
+
+void WindowOps::listingStopped()
+{
+    appendRow(kCapBlankRow);
+    appendRow(kCapRow);
+}
+
+void WindowOps::progressReached(std::string_view ways)
+{
+    setEAText(ways);
+}
+
+bool WindowOps::cancelRequested()
+{
+    return runState_->StopFlag == 1;
 }
 
 } // namespace kgh

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@
 //   NeueZeile    ("new row") lists one way in ListBox1; CheckBox1 ("Auflisten", list) opens the list
 //   Form1        the window; OpenList and CloseList widen and narrow it for ListBox1
 // The counting engine knows none of them: a run (countWays, counting_run.h) reaches the window
-// through a RunHost that Button1Click (run_control.h) makes of the window's WindowOps and state.
+// as its RunHost, the window's WindowOps, to which Button1Click (run_control.h) hands the run.
 namespace kgh {
 
 // The edit fields the run reads: the twelve denomination fields and the amount.
@@ -40,6 +41,13 @@ inline size_t fieldIndex(Edit field)
 {
     return static_cast<size_t>(field) - 1;
 }
+// The field by its name in the window: "E1" to "E12" (no leading zero) and "EB".
+std::optional<Edit> fieldNamed(std::string_view name);
+// The slot of a value field, 0 for the amount.
+inline int slotOf(Edit field)
+{
+    return field == Edit::EB ? 0 : static_cast<int>(field);
+}
 
 // The window-wide state shared by the handlers; it outlives every run.
 struct WindowState {
@@ -50,16 +58,16 @@ struct WindowState {
     // Counts by remainder for the values in force, shared by nested runs so that memory
     // does not grow with the nesting.
     std::shared_ptr<SubtreeCounts> subtreeCounts;
-
-    int32_t value(int slot) const { return V[static_cast<size_t>(slot - 1)]; }
 };
 
-// What a counting run needs of the window. The window plays it for real, the headless
-// driver from a script.
-class WindowOps {
-public:
-    virtual ~WindowOps() = default;
+struct RunSettings;
 
+// What a counting run needs of the window, which is the run's host (RunHost). The window plays it
+// for real, the headless driver from a script: its controls here, and RunHost's event points,
+// clock and keep-alive. What a run's listing, progress and cancel request do in the window is the
+// same in every window and played here, over the state of the run in progress.
+class WindowOps : public RunHost {
+public:
     virtual void clearList() = 0;
     // Throws ProgramError(kUnableToInsertLine) when the list cannot take the row.
     virtual void appendRow(std::string_view row) = 0;
@@ -67,19 +75,21 @@ public:
     virtual void setEAText(std::string_view text) = 0;
     virtual void setLabel4Text(std::string_view text) = 0;
     virtual bool listChecked() = 0;
-    // Whether an event point reached now would let events through; the window lets them
-    // through only every few milliseconds so that a fast run does not live in the event loop.
-    virtual bool eventsDue() = 0;
-    // Lets all pending window events through; handlers may run here, a nested run included.
-    virtual void letEventsThrough() = 0;
-    // A millisecond clock that wraps around after 2^32 ms.
-    virtual uint32_t clockMs() = 0;
-    // Called during long computations between event points (RunHost::keepAlive): the window
-    // answers the window manager and repaints. It handles no input and lets no pending event
-    // through, so no handler runs here and the run's state cannot change under it.
-    virtual void keepAlive() {}
     // Lists one way found as row n; every window does it as appendWayRow (below) does.
     virtual void NeueZeile(const WindowState &state, int32_t n, const WayCounts &counts);
+
+    // RunHost: "Bitte warten" or nothing in EA when listing, the ways listed with NeueZeile, the
+    // cap's rows, the progress figure in EA, and StopFlag asked.
+    void runStarting() final;
+    void listWay(int32_t n, const WayCounts &counts) final;
+    void listingStopped() final;
+    void progressReached(std::string_view ways) final;
+    bool cancelRequested() final;
+
+private:
+    friend void Button1Click(WindowOps &ops, WindowState &state, const RunSettings &settings);
+    // The state of the run in progress, set by Button1Click for as long as it runs.
+    WindowState *runState_ = nullptr;
 };
 
 // Appends the way as a row (with the values in force now) and lets events through after

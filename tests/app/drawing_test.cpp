@@ -140,7 +140,7 @@ private slots:
         PaintProbe ea(form->EA, [this] { return form->EA->text(); });
         form->EA->update();
 
-        static_cast<kgh::WindowOps &>(*form).keepAlive();
+        form->logic().keepAlive();
 
         QCOMPARE(boxes, 0);
         QVERIFY(!timerFired);

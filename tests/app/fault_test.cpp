@@ -30,7 +30,7 @@ namespace {
 // something happens, and whose list panel cannot be resized.
 class ProbedForm : public TForm1 {
 private:
-    bool eventsDue() override { return true; }
+    bool eventsDueNow(bool) override { return true; }
     // Never reached while the window is being created: the creation event runs in TForm1's own
     // constructor.
     void setFormWidth(int) override { throw std::runtime_error("the panel is stuck"); }

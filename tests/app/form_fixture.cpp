@@ -93,9 +93,8 @@ GatedForm::GatedForm(int every, bool afterListedRows) : every_(every), afterList
     setRunSettings(plain);
 }
 
-bool GatedForm::eventsDue()
+// The window's own gate is still asked first, so that what it draws at a point stays as in use.
+bool GatedForm::eventsDueNow(bool)
 {
-    // The window's own gate is asked too, so that what it draws at a point stays as in use.
-    TForm1::eventsDue();
     return (afterListedRows_ && FormState.ListMode) || (every_ > 0 && ++points_ % every_ == 0);
 }

@@ -26,7 +26,7 @@ public:
     explicit GatedForm(int every, bool afterListedRows = false);
 
 private:
-    bool eventsDue() override;
+    bool eventsDueNow(bool gatePassed) override;
 
     int every_;
     bool afterListedRows_;

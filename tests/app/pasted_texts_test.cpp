@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "application.h"
-#include "errors.h"
+#include "error_display.h"
 #include "fake_window.h"
 #include "form1.h"
 #include "form_fixture.h"
@@ -37,7 +37,7 @@ QString plainOutcome(const QString &values, const QString &amount, bool &isError
         kgh::Button1Click(window, state, kgh::RunSettings{kgh::Enumerator::Plain});
     } catch (...) {
         isError = true;
-        return QString::fromStdString(kgh::errorDisplayText(kgh::messageOf(std::current_exception())));
+        return QString::fromStdString(kgh::errorDisplayText(std::current_exception()));
     }
     return QString::fromStdString(window.ea);
 }

@@ -10,29 +10,6 @@
 
 namespace {
 
-TEST(ErrorDisplay, AppendsAPeriodAfterCharactersAboveIt)
-{
-    const std::pair<std::string, std::string> table[] = {
-        {"Division by zero", "Division by zero."},
-        {"Integer overflow", "Integer overflow."},
-        {"'' is not a valid integer value", "'' is not a valid integer value."},
-        {"", ""},
-        {"Done.", "Done."},
-        {"Stop!", "Stop!"},
-        {"(see above)", "(see above)"},
-        {"ends in blank ", "ends in blank "},
-        {"ends in slash/", "ends in slash/."},
-        {"ends in digit 7", "ends in digit 7."},
-        {"ends in comma,", "ends in comma,"},
-        {"ends in dash-", "ends in dash-"},
-        {"m\xC3\xB6glich \xC3\xBC", "m\xC3\xB6glich \xC3\xBC."},
-    };
-    for (const auto &[message, shown] : table) {
-        SCOPED_TRACE(message);
-        EXPECT_EQ(kgh::errorDisplayText(message), shown);
-    }
-}
-
 TEST(ErrorDisplay, KeepsAMessageWholePastANulInTheText)
 {
     using namespace std::string_literals;

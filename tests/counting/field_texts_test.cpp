@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "error_display.h"
 #include "fake_window.h"
 #include "run_control.h"
 #include "window_fixtures.h"
@@ -30,7 +30,7 @@ std::vector<std::string> runWith(const std::array<std::string, 13> &fields, bool
     try {
         kgh::Button1Click(window, state, kgh::RunSettings{enumerator});
     } catch (...) {
-        window.shown.push_back("error " + kgh::errorDisplayText(kgh::messageOf(std::current_exception())));
+        window.shown.push_back("error " + kgh::errorDisplayText(std::current_exception()));
     }
     return window.shown;
 }

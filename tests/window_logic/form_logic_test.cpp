@@ -30,6 +30,10 @@ public:
     std::array<std::string, kgh::kFieldCount> fields = kgh::testing::startingFields();
     bool checked = false;
     bool eventsDue = true;
+    // With the gate in charge the event points let events through where it says; its clock
+    // stands at gateNow.
+    bool gateDecides = false;
+    uint32_t gateNow = 0;
     int dpi = 96;
     // Run at the n-th time events are let through (counted from 1 over all runs).
     std::map<int, std::function<void()>> atEventPoint;
@@ -39,10 +43,19 @@ public:
     bool widthFails = false;
 
     std::vector<std::string> shown;
+    // What the window showed each time events were let through: EA's text and the rows.
+    std::vector<std::string> seenAtEvents;
     std::vector<FormHandler> putOffHandlers;
     int label4Left = 0;
     int label4Width = 0;
 
+    // Runs count with the plain enumerator, which passes every progress point.
+    void countPlainly()
+    {
+        kgh::RunSettings plain;
+        plain.enumerator = kgh::Enumerator::Plain;
+        logic.setRunSettings(plain);
+    }
     FormLogic &run()
     {
         logic.Button1Click();
@@ -60,10 +73,21 @@ public:
 
 private:
     void clearRows() override { shown.emplace_back("clear"); }
-    void addRow(std::string_view row) override { shown.push_back("row " + std::string(row)); }
+    // Rows wait to be shown, as in a window whose list draws them only at showRows.
+    void addRow(std::string_view row) override { heldRows_.push_back("row " + std::string(row)); }
+    void showRows() override
+    {
+        shown.insert(shown.end(), heldRows_.begin(), heldRows_.end());
+        rowsShown_ += heldRows_.size();
+        heldRows_.clear();
+    }
     std::string fieldText(kgh::Edit field) override { return fields[kgh::fieldIndex(field)]; }
     bool isListChecked() override { return checked; }
-    void showEAText(std::string_view text) override { shown.push_back("EA " + std::string(text)); }
+    void showEAText(std::string_view text) override
+    {
+        ea_ = text;
+        shown.push_back("EA " + ea_);
+    }
     void showLabel4(std::string_view text, int left, int width) override
     {
         label4Left = left;
@@ -73,9 +97,11 @@ private:
     // Seven pixels a character, as a font might have them.
     int label4TextWidth(std::string_view text) override { return 7 * static_cast<int>(text.size()); }
     int layoutPixels(int logical) override { return kgh::scaledPixels(logical, dpi); }
-    bool eventsDueNow(bool) override { return eventsDue; }
+    bool eventsDueNow(bool gatePassed) override { return gateDecides ? gatePassed : eventsDue; }
+    uint32_t gateClock() override { return gateNow; }
     void processEvents() override
     {
+        seenAtEvents.push_back("EA '" + ea_ + "', " + std::to_string(rowsShown_) + " rows");
         shown.emplace_back("events");
         ++points_;
         const auto action = atEventPoint.find(points_);
@@ -115,6 +141,9 @@ private:
     }
 
     int points_ = 0;
+    std::vector<std::string> heldRows_;
+    size_t rowsShown_ = 0;
+    std::string ea_ = "(none)";
 };
 
 // When a close asked for takes effect: at once with no run in progress, even while a box of a
@@ -163,7 +192,7 @@ TEST(FormLogic, CloseTakesEffectAfterTheOutermostRun)
              v.whileBoxOpen = [&] { answer = v.logic.closeRequested(); };
          },
          true,
-         {"error Division by zero"}},
+         {"error Division by zero."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,8 +223,8 @@ TEST(FormLogic, CloseWithNoHandlerInProgressEndsAtOnce)
     EXPECT_TRUE(view.logic.ended());
 }
 
-// Whatever a handler throws ends at the error display, with the message as thrown; the next
-// handler runs as before.
+// Whatever a handler throws ends at the error display, with the message as thrown under the
+// period rule; the next handler runs as before.
 TEST(FormLogic, EveryHandlersFailureReachesTheErrorDisplay)
 {
     RecordingView view;
@@ -205,8 +234,8 @@ TEST(FormLogic, EveryHandlersFailureReachesTheErrorDisplay)
     view.logic.FormCreate();
     view.fields[kgh::fieldIndex(kgh::Edit::EB)] = " 1x";
     view.logic.Button1Click();
-    const std::vector<std::string> errors{"error the window cannot be resized", "error the window cannot be resized",
-                                          "error ' 1x' is not a valid integer value"};
+    const std::vector<std::string> errors{"error the window cannot be resized.", "error the window cannot be resized.",
+                                          "error ' 1x' is not a valid integer value."};
     std::vector<std::string> seen;
     for (const std::string &line : view.shown) {
         if (line.rfind("error ", 0) == 0)
@@ -238,9 +267,7 @@ TEST(FormLogic, EAShowsTheLatestFigure)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingView view;
-        kgh::RunSettings plain;
-        plain.enumerator = kgh::Enumerator::Plain;
-        view.logic.setRunSettings(plain);
+        view.countPlainly();
         view.eventsDue = c.eventsDue;
         view.fields[kgh::fieldIndex(kgh::Edit::EB)] = "500";
         view.run();
@@ -341,6 +368,73 @@ TEST(FormLogic, AFigureIsDrawnWithTheRowsListedBeforeIt)
         }
     }
     EXPECT_GT(figures, 0);
+}
+
+// What the window shows when events are let through: the latest EA text and every row listed so
+// far are shown first, so that a handler run there (and the user) sees them.
+TEST(FormLogic, EAAndTheRowsAreShownBeforeEvents)
+{
+    struct Case {
+        const char *name;
+        const char *amount;
+        bool listing;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases{
+        {"a run's progress figures",
+         "500",
+         false,
+         // A progress point lets events through before it shows its figure.
+         {"EA '', 0 rows", "EA '', 0 rows", "EA '1000000', 0 rows", "EA '2000000', 0 rows", "EA '3000000', 0 rows",
+          "EA '4000000', 0 rows", "EA '5000000', 0 rows"}},
+        {"a listing run's rows",
+         "25",
+         true,
+         {"EA 'Bitte warten', 0 rows", "EA 'Bitte warten', 10 rows", "EA 'Bitte warten', 20 rows",
+          "EA 'Bitte warten', 30 rows", "EA 'Bitte warten', 40 rows", "EA 'Bitte warten', 50 rows",
+          "EA 'Bitte warten', 60 rows"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingView view;
+        view.countPlainly();
+        view.checked = c.listing;
+        if (c.listing)
+            view.logic.CheckBox1Click();
+        view.fields[kgh::fieldIndex(kgh::Edit::EB)] = c.amount;
+        view.run();
+        EXPECT_EQ(view.seenAtEvents, c.seen);
+    }
+}
+
+// The gate lets events through once kEventGateMs have passed since they were last let through,
+// not before, also where the clock wraps around.
+TEST(FormLogic, GateOpensAtItsEdge)
+{
+    struct Case {
+        const char *name;
+        uint32_t lastEvents;
+        uint32_t now;
+        bool due;
+    };
+    constexpr uint32_t gate = kgh::kEventGateMs;
+    const Case cases[] = {
+        {"at once", 5000, 5000, false},
+        {"one ms short", 5000, 5000 + gate - 1, false},
+        {"at the gate", 5000, 5000 + gate, true},
+        {"past the gate", 5000, 5000 + gate + 1, true},
+        {"one ms short across the wrap", 0xFFFFFFF8u, gate - 8 - 1, false},
+        {"at the gate across the wrap", 0xFFFFFFF8u, gate - 8, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingView view;
+        view.gateDecides = true;
+        view.gateNow = c.lastEvents;
+        view.logic.letEventsThrough();
+        view.gateNow = c.now;
+        EXPECT_EQ(view.logic.eventsDue(), c.due);
+    }
 }
 
 // Label4 keeps its right edge at 192 layout pixels, in the window's pixels at its density.
