@@ -154,7 +154,7 @@ TEST(SingleCoefficient, TheHelperThreadStopsSoonAfterTheKeepAliveThrows)
     ASSERT_TRUE(kgh::CoefficientBlock::single(values, top, budget, ways)); // outside a run: nothing throws
     const double whole = processSeconds() - start;
 
-    ThrowingHost window;
+    kgh::testing::ThrowingHost window;
     const kgh::KeepAlive alive(window);
     start = processSeconds();
     for (int call = 0; call < 5; ++call)
