@@ -198,9 +198,9 @@ void WebWindow::showInfoBox(std::string_view text)
     showBox("Info", text, false);
 }
 
-void WebWindow::showErrorDisplay(std::string_view message)
+void WebWindow::showErrorDisplay(std::string_view text)
 {
-    showBox(kTitle, errorDisplayText(message), true);
+    showBox(kTitle, text, true);
 }
 
 void WebWindow::setFormWidth(int outerWidth)

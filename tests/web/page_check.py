@@ -48,7 +48,7 @@ def layout():
     def number(expression):
         return eval(expression, {"__builtins__": {}}, constants)
 
-    rows = re.findall(r'\{"(\w+)", ControlKind::(\w+), ([^,]+), ([^,]+), ([^,]+), ([^,]+),', text)
+    rows = re.findall(r'^\s*ROW\((\w+), (\w+), ([^,]+), ([^,]+), ([^,]+), ([^,]+),', text, re.M)
     return {name: (kind, *map(number, place)) for name, kind, *place in rows}
 
 
