@@ -173,10 +173,19 @@ void SubtreeCounts::buildMixedSigns(int zeroSlot)
 
 void SubtreeCounts::buildBarredLevels()
 {
-    cappedDeferred_ = false;
+    // Built aside and kept only once complete: the build reports its work to KeepAlive, whose
+    // hook may ask these counts whether they answer at once (they do not until built) or throw
+    // out of the build (a cancel, events that need the point's position), leaving them deferred.
+    if (buildingBarred_)
+        return;
+    buildingBarred_ = true;
+    struct Done {
+        bool &building;
+        ~Done() { building = false; }
+    } done{buildingBarred_};
     const std::array<bool, kSlotCount> &bars = caps_;
     const int64_t barSize = counted_[static_cast<size_t>(barSlot_ - 1)];
-    belowBar_ = build(values_, static_cast<int32_t>((barSize - 1) * sign_), seriesOnly_);
+    std::unique_ptr<SubtreeCounts> belowBar = build(values_, static_cast<int32_t>((barSize - 1) * sign_), seriesOnly_);
     // The ways entering the bar's level: a table over the remainders under its size where
     // that is small (one addition per remainder and level), or where a bar below ends some of
     // them, up to a size that fits into memory. Otherwise they are those of the values below,
@@ -187,13 +196,17 @@ void SubtreeCounts::buildBarredLevels()
     for (size_t i = 1; i + 1 < static_cast<size_t>(barSlot_); ++i)
         barsBelow = barsBelow || (bars[i] && counted_[i] < barSize);
     const BarredLevels::Shape shape{counted_, bars, barSlot_, levels_, amountSize_, walkingLimbs_};
+    std::unique_ptr<BarredLevels> barred;
     if (!barsBelow && (seriesOnly_ || barSize > kSmallBar))
-        barred_ = BarredLevels::fromSeries(shape);
+        barred = BarredLevels::fromSeries(shape);
     // Where the block does not fit (many values under a large bar), the table still does.
-    if (!barred_ && barSize <= BarredLevels::kMaxTableSize)
-        barred_ = BarredLevels::fromTable(shape);
+    if (!barred && barSize <= BarredLevels::kMaxTableSize)
+        barred = BarredLevels::fromTable(shape);
+    belowBar_ = std::move(belowBar);
+    barred_ = std::move(barred);
     if (!barred_)
         levels_ = barSlot_ - 1;
+    cappedDeferred_ = false;
 }
 
 bool SubtreeCounts::ways(int slot, int32_t remainder, WideCount &out)
@@ -288,6 +301,8 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
             // The levels from the bar up count it instead.
         }
         buildBarredLevels();
+        if (cappedDeferred_)
+            return false; // asked in the middle of their build
     }
     if (slot < 1 || slot > levels_ || visitEndsInAnError(slot, remainder))
         return false;

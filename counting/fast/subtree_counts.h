@@ -170,6 +170,7 @@ private:
     // The levels from the bar up (and those below it) not built yet: the whole count comes from
     // one table over the remainders up to the amount.
     bool cappedDeferred_ = false;
+    bool buildingBarred_ = false; // the deferred levels are being built
     static constexpr int64_t kPlainTableMaxAmount = int64_t{1} << 22;
     // A table this small (elements times limbs) costs a few tens of milliseconds at most.
     static constexpr uint64_t kPlainTableSmallElements = uint64_t{1} << 23;
