@@ -389,6 +389,17 @@ TEST(FastAgainstPlain, EventsAtPointsAheadWithBarsInLowSlots)
     }
 }
 
+// A bar of more than half the amount: the whole count comes from one table, and the levels from
+// the bar up are built once another count is asked. Looking at the clock in the middle of that
+// build, the run asks whether the subtree ahead is answered at once; a cancel may throw out of
+// it. (Found by the random scripts: the levels were asked for half built.)
+TEST(FastAgainstPlain, LevelsAboveABarAskedWhileTheyAreBuilt)
+{
+    expectFastAsPlain("E1 x25\nE2 33\nE3 11\nE7 \nE8 9\nE9 -9\nE10 1\nE11 1\nEB -28\ncheck\n@14 check\nok\n"
+                      "EB 146\n@39 info\n@33 esc\nok\ndump\n",
+                      {false, true}, {0, 1});
+}
+
 // Values where each combination of the nine largest adds few ways with the three smallest: the
 // points ahead are known from the thresholds of the three smallest (about 2 of the 40 million
 // ways), while the counts are worked out. A cancel request there, or a nested run that changes
