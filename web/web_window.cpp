@@ -104,11 +104,16 @@ void handKeysToPage()
 }
 
 // The tab order as it is with the list shown or hidden: handed again whenever that changes.
+// A move that goes round the end of the order is marked: Tab there leaves the page's controls
+// for the browser's own (its bar, other tabs), as on any page, where the arrows go round.
 void handTabOrderToPage(bool listShown)
 {
-    for (size_t at = 0; at <= kControls.size(); ++at)
-        setFocusMove(nameAt(at), nameAt(nextInTabOrder(at, false, listShown)),
-                     nameAt(nextInTabOrder(at, true, listShown)));
+    for (size_t at = 0; at <= kControls.size(); ++at) {
+        const size_t next = nextInTabOrder(at, false, listShown);
+        const size_t previous = nextInTabOrder(at, true, listShown);
+        const bool inside = at < kControls.size();
+        setFocusMove(nameAt(at), nameAt(next), nameAt(previous), inside && next <= at, inside && previous >= at);
+    }
 }
 
 // Keeping the page alive between event points: at most this often, since each time costs a

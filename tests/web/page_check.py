@@ -208,12 +208,16 @@ try:
 
     closed_order = [name for name in TAB_ORDER if name != "ListBox1"]
     check(tab_order()[:len(closed_order)] == closed_order, f"the tab order: {tab_order()}")
-    # Round the end, as in the windows: from "Info" on to E7 and back.
+    # At the ends of the order Tab leaves the window's controls, as on any page (no keyboard
+    # trap); the arrows on a button go round.
     js("document.getElementById('Button2').focus()")
     press(Keys.TAB)
-    check(focused() == "E7", f"Tab on Info moves to {focused()!r}, not E7")
+    check(focused() not in CONTROLS, f"Tab on Info moves to {focused()!r}, still in the window")
+    js("document.getElementById('E7').focus()")
     press_with(Keys.SHIFT, Keys.TAB)
-    check(focused() == "Button2", f"Shift+Tab on E7 moves to {focused()!r}, not Info")
+    check(focused() not in CONTROLS, f"Shift+Tab on E7 moves to {focused()!r}, still in the window")
+    element("Button2").send_keys(Keys.ARROW_RIGHT)
+    check(focused() == "E7", f"Right on Info moves to {focused()!r}, not E7")
     element("Button1").click()
     wait_for(lambda: runs_now() == 0 and value("EA") == "4563", 20, "the count of 100")
     # The arrows move along the tab order on buttons and the check box.

@@ -78,8 +78,8 @@ const kgh = (() => {
         keyAnswers.set(control + " " + key, answers.split(","));
     }
     const focusMoves = new Map();
-    function setFocusMove(control, next, previous) {
-        focusMoves.set(control, { next, previous });
+    function setFocusMove(control, next, previous, nextGoesRound, previousGoesRound) {
+        focusMoves.set(control, { next, previous, nextGoesRound, previousGoesRound });
     }
     const controlNames = new Map();
     function nameOf(element) {
@@ -348,6 +348,12 @@ const kgh = (() => {
                       (event.altKey ? 4 : 0) | (event.repeat ? 8 : 0);
         const answer = answers[press];
         if (answer === "toolkit")
+            return;
+        // Tab at an end of the order leaves the page's controls, as on any page, so that the
+        // keyboard alone reaches the browser's bar and the rest of the page again.
+        const move = focusMoves.get(from);
+        const goesRound = move && (answer === "next" ? move.nextGoesRound : move.previousGoesRound);
+        if (event.key === "Tab" && (answer === "next" || answer === "previous") && goesRound)
             return;
         event.preventDefault();
         if (answer === "esc")
