@@ -16,6 +16,14 @@ EM_JS(void, kgh_create_control, (const char *name, const char *kind, int left, i
     kgh.createControl(UTF8ToString(name), UTF8ToString(kind), left, top, width, height,
                       UTF8ToString(text, textSize), UTF8ToString(accessibleName), UTF8ToString(description));
 });
+EM_JS(void, kgh_set_key_answers, (const char *control, const char *key, const char *answers), {
+    kgh.setKeyAnswers(UTF8ToString(control), UTF8ToString(key), UTF8ToString(answers));
+});
+EM_JS(void, kgh_set_focus_move,
+      (const char *control, const char *next, const char *previous, int nextGoesRound, int previousGoesRound), {
+          kgh.setFocusMove(UTF8ToString(control), UTF8ToString(next), UTF8ToString(previous), nextGoesRound !== 0,
+                           previousGoesRound !== 0);
+      });
 EM_JS(void, kgh_set_title, (const char *title, const char *description), {
     kgh.setTitle(UTF8ToString(title), UTF8ToString(description));
 });
@@ -84,6 +92,18 @@ void createControl(std::string_view name, std::string_view kind, int left, int t
 {
     kgh_create_control(terminated(name).c_str(), terminated(kind).c_str(), left, top, width, height, text.data(),
                        sizeOf(text), terminated(accessibleName).c_str(), terminated(description).c_str());
+}
+
+void setKeyAnswers(std::string_view control, std::string_view key, std::string_view answers)
+{
+    kgh_set_key_answers(terminated(control).c_str(), terminated(key).c_str(), terminated(answers).c_str());
+}
+
+void setFocusMove(std::string_view control, std::string_view next, std::string_view previous, bool nextGoesRound,
+                  bool previousGoesRound)
+{
+    kgh_set_focus_move(terminated(control).c_str(), terminated(next).c_str(), terminated(previous).c_str(),
+                       nextGoesRound ? 1 : 0, previousGoesRound ? 1 : 0);
 }
 
 void setTitle(std::string_view title, std::string_view description)

@@ -24,6 +24,14 @@ struct QueuedEvent {
 // Creates a control of the window from its row of the layout.
 void createControl(std::string_view name, std::string_view kind, int left, int top, int width, int height,
                    std::string_view text, std::string_view accessibleName, std::string_view description);
+// The window's keys as the page answers them: for the control `control` ("" for none of the
+// window's) and the key named as the browser names it, the answer to each of its sixteen presses,
+// comma-separated, in the order of the press's bits: Shift 1, Ctrl 2, Alt 4, held 8.
+void setKeyAnswers(std::string_view control, std::string_view key, std::string_view answers);
+// Where the focus moves from `control` ("" for none) along the tab order, forwards and back, and
+// whether that move goes round the order's end.
+void setFocusMove(std::string_view control, std::string_view next, std::string_view previous, bool nextGoesRound,
+                  bool previousGoesRound);
 void setTitle(std::string_view title, std::string_view description);
 // The page shows itself and gives the starting field the focus, its text selected.
 void showWindow(std::string_view focused);

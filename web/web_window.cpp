@@ -7,6 +7,7 @@
 #include "box_text.h"
 #include "errors.h"
 #include "info_text.h"
+#include "keys.h"
 #include "layout.h"
 #include "millisecond_clock.h"
 #include "starting_texts.h"
@@ -42,6 +43,79 @@ std::string_view controlName(Edit field)
     return {};
 }
 
+// The keys the window answers, as the browser names them (KeyboardEvent.key).
+struct BrowserKey {
+    Key key;
+    std::string_view name;
+};
+constexpr BrowserKey kBrowserKeys[] = {
+    {Key::Enter, "Enter"}, {Key::Escape, "Escape"},    {Key::Tab, "Tab"},        {Key::Left, "ArrowLeft"},
+    {Key::Up, "ArrowUp"},  {Key::Right, "ArrowRight"}, {Key::Down, "ArrowDown"},
+};
+
+std::string_view answerName(KeyAnswer answer)
+{
+    switch (answer) {
+    case KeyAnswer::Toolkit:
+        return "toolkit";
+    case KeyAnswer::Nothing:
+        return "nothing";
+    case KeyAnswer::ClickEsc:
+        return "esc";
+    case KeyAnswer::ClickFocused:
+        return "click";
+    case KeyAnswer::FocusNext:
+        return "next";
+    case KeyAnswer::FocusPrevious:
+        return "previous";
+    }
+    return "toolkit";
+}
+
+// The control at `index` into kControls by its name, "" for none of them (kControls.size()).
+std::string_view nameAt(size_t index)
+{
+    return index < kControls.size() ? kControls[index].name : std::string_view();
+}
+
+// The page answers the keys from a table made once here: while a run waits in the browser, the
+// page cannot ask the program.
+void handKeysToPage()
+{
+    for (size_t at = 0; at <= kControls.size(); ++at) {
+        for (const BrowserKey &key : kBrowserKeys) {
+            std::string answers;
+            for (unsigned bits = 0; bits < 16; ++bits) {
+                KeyPress press;
+                press.key = key.key;
+                press.shift = (bits & 1) != 0;
+                press.control = (bits & 2) != 0;
+                press.alt = (bits & 4) != 0;
+                press.repeated = (bits & 8) != 0;
+                if (at < kControls.size())
+                    press.focus = kControls[at].kind;
+                if (bits > 0)
+                    answers += ',';
+                answers += answerName(answerKey(press));
+            }
+            setKeyAnswers(nameAt(at), key.name, answers);
+        }
+    }
+}
+
+// The tab order as it is with the list shown or hidden: handed again whenever that changes.
+// A move that goes round the end of the order is marked: Tab there leaves the page's controls
+// for the browser's own (its bar, other tabs), as on any page, where the arrows go round.
+void handTabOrderToPage(bool listShown)
+{
+    for (size_t at = 0; at <= kControls.size(); ++at) {
+        const size_t next = nextInTabOrder(at, false, listShown);
+        const size_t previous = nextInTabOrder(at, true, listShown);
+        const bool inside = at < kControls.size();
+        setFocusMove(nameAt(at), nameAt(next), nameAt(previous), inside && next <= at, inside && previous >= at);
+    }
+}
+
 // Keeping the page alive between event points: at most this often, since each time costs a
 // trip through the browser's task queue.
 constexpr uint32_t kKeepAliveMs = 16;
@@ -52,6 +126,8 @@ WebWindow::WebWindow() : logic_(*this, state_), fields_(startingFieldTexts())
 {
     setTitle(kTitle, kFormDescription);
     createControls();
+    handKeysToPage();
+    handTabOrderToPage(false);
     logic_.FormCreate();
     showWindow(controlName(kFocusedAtStart));
 }
@@ -211,6 +287,7 @@ void WebWindow::setFormWidth(int outerWidth)
 void WebWindow::setListVisible(bool visible)
 {
     web::setListVisible(visible);
+    handTabOrderToPage(visible);
 }
 
 } // namespace kgh::web

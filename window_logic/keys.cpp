@@ -13,10 +13,11 @@ KeyAnswer answerKey(const KeyPress &press)
     case Key::Escape:
         return modified ? KeyAnswer::Toolkit : KeyAnswer::ClickEsc;
     case Key::Enter:
-        if (modified)
-            return KeyAnswer::Toolkit;
-        // A held key must not start one run after another.
-        return onButton && !press.repeated ? KeyAnswer::ClickFocused : KeyAnswer::Nothing;
+        // A held key must not start one run after another; and a button clicks on no other
+        // Enter, whatever the toolkit's own buttons do (a browser's click on Shift+Enter too).
+        if (onButton)
+            return modified || press.repeated ? KeyAnswer::Nothing : KeyAnswer::ClickFocused;
+        return modified ? KeyAnswer::Toolkit : KeyAnswer::Nothing;
     case Key::Tab:
         if (press.control || press.alt)
             return KeyAnswer::Toolkit;

@@ -36,7 +36,8 @@ enum class KeyAnswer {
 // The keys of the window, the same in every front end: Esc clicks "ESC" from any control; Enter
 // clicks only the button that has the focus, once per press, and does nothing anywhere else; Tab
 // and Shift+Tab, and the arrows on a button or the check box, move the focus along the tab order.
-// Esc and Enter with Shift, Ctrl or Alt, and Tab with Ctrl or Alt, are the toolkit's.
+// Esc, and Enter off a button, with Shift, Ctrl or Alt, and Tab with Ctrl or Alt, are the
+// toolkit's; Enter with them on a button does nothing.
 KeyAnswer answerKey(const KeyPress &press);
 
 // The control (an index into kControls) that takes the focus after the one at `from` (or before

@@ -157,6 +157,10 @@ def press(*keys):
     webdriver.ActionChains(browser).send_keys(*keys).perform()
 
 
+def press_with(modifier, key):
+    webdriver.ActionChains(browser).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+
 try:
     browser.get(url)
     wait_for(lambda: js("return !document.getElementById('Form1').hidden"), 20, "the page shows its window")
@@ -204,6 +208,16 @@ try:
 
     closed_order = [name for name in TAB_ORDER if name != "ListBox1"]
     check(tab_order()[:len(closed_order)] == closed_order, f"the tab order: {tab_order()}")
+    # At the ends of the order Tab leaves the window's controls, as on any page (no keyboard
+    # trap); the arrows on a button go round.
+    js("document.getElementById('Button2').focus()")
+    press(Keys.TAB)
+    check(focused() not in CONTROLS, f"Tab on Info moves to {focused()!r}, still in the window")
+    js("document.getElementById('E7').focus()")
+    press_with(Keys.SHIFT, Keys.TAB)
+    check(focused() not in CONTROLS, f"Shift+Tab on E7 moves to {focused()!r}, still in the window")
+    element("Button2").send_keys(Keys.ARROW_RIGHT)
+    check(focused() == "E7", f"Right on Info moves to {focused()!r}, not E7")
     element("Button1").click()
     wait_for(lambda: runs_now() == 0 and value("EA") == "4563", 20, "the count of 100")
     # The arrows move along the tab order on buttons and the check box.
@@ -228,6 +242,12 @@ try:
     check(runs_started() == before, "Enter in EB started a run")
     errors = run_ok(lambda: element("Button1").send_keys(Keys.ENTER))
     check(runs_started() == before + 1 and value("EA") == "4563", "Enter on OK ran one count")
+    # With Shift or Ctrl, Enter on "OK" starts nothing (a browser's button would click).
+    for name, modifier in (("Shift", Keys.SHIFT), ("Ctrl", Keys.CONTROL)):
+        js("document.getElementById('Button1').focus()")
+        press_with(modifier, Keys.ENTER)
+        time.sleep(0.3)
+        check(runs_started() == before + 1, f"{name}+Enter on OK started a run")
 
     # The list: the check box opens it to the right, and a run lists its rows as the native driver
     # does; a count with more than 100,000 ways stops listing at the cap's two rows.

@@ -29,6 +29,8 @@ TEST(Keys, WhatEachKeyDoesWhere)
     };
     KeyPress shiftEnter = on(Key::Enter, ControlKind::Button);
     shiftEnter.shift = true;
+    KeyPress ctrlEnter = on(Key::Enter, ControlKind::Edit);
+    ctrlEnter.control = true;
     KeyPress ctrlEsc = on(Key::Escape, ControlKind::Edit);
     ctrlEsc.control = true;
     KeyPress heldEnter = on(Key::Enter, ControlKind::Button);
@@ -40,7 +42,8 @@ TEST(Keys, WhatEachKeyDoesWhere)
     const Case cases[] = {
         {"Enter on a button", on(Key::Enter, ControlKind::Button), KeyAnswer::ClickFocused},
         {"held Enter on a button", heldEnter, KeyAnswer::Nothing},
-        {"Shift+Enter on a button", shiftEnter, KeyAnswer::Toolkit},
+        {"Shift+Enter on a button", shiftEnter, KeyAnswer::Nothing},
+        {"Ctrl+Enter in a field", ctrlEnter, KeyAnswer::Toolkit},
         {"Enter in a field", on(Key::Enter, ControlKind::Edit), KeyAnswer::Nothing},
         {"Enter on the check box", on(Key::Enter, ControlKind::CheckBox), KeyAnswer::Nothing},
         {"Enter in the list", on(Key::Enter, ControlKind::ListBox), KeyAnswer::Nothing},

@@ -70,19 +70,27 @@ const kgh = (() => {
             element.setAttribute("aria-description", description);
     }
 
-    // The controls that take the focus, in the tab order, as they are now.
-    function focusable() {
-        return [...form.querySelectorAll("input, button, [tabindex='0']")].filter(
-            (element) => !element.disabled && element.offsetParent !== null);
+    // The window's keys and its tab order, as the program's rule answers them (answerKey and
+    // nextInTabOrder there), handed over before any key is pressed and the tab order again
+    // whenever the list opens or closes: the handlers cannot ask the program itself.
+    const keyAnswers = new Map();
+    function setKeyAnswers(control, key, answers) {
+        keyAnswers.set(control + " " + key, answers.split(","));
+    }
+    const focusMoves = new Map();
+    function setFocusMove(control, next, previous, nextGoesRound, previousGoesRound) {
+        focusMoves.set(control, { next, previous, nextGoesRound, previousGoesRound });
+    }
+    const controlNames = new Map();
+    function nameOf(element) {
+        return controlNames.get(element) || "";
     }
 
     function moveFocus(from, backwards) {
-        const order = focusable();
-        const at = order.indexOf(from);
-        if (order.length === 0)
-            return;
-        const next = order[(at + (backwards ? order.length - 1 : 1)) % order.length];
+        const move = focusMoves.get(from);
+        const next = controls.get(backwards ? move.previous : move.next);
         next.focus();
+        // As the browser moves the focus for Tab: a field reached so shows its text selected.
         if (next.tagName === "INPUT" && next.type === "text")
             next.select();
     }
@@ -144,6 +152,7 @@ const kgh = (() => {
         place(placed, left, top, width, height);
         form.append(placed);
         controls.set(name, element);
+        controlNames.set(element, name);
     }
 
     // ListBox1: a list that draws only the rows in view, so that 100,002 rows cost no more than
@@ -326,27 +335,33 @@ const kgh = (() => {
         return widthIn(boxText, line);
     }
 
-    // The window's keys: Esc clicks "ESC" from any control; Enter clicks only the button that
-    // has the focus, once per press; the arrows on a button or the check box move the focus
-    // along the tab order. Fields and the list keep the arrows for themselves.
+    // Each key the window answers is one browser call; any other is the browser's. The Command
+    // key of a Mac counts as Ctrl.
     document.addEventListener("keydown", (event) => {
         if (box.open)
             return;
-        const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
-        const target = event.target;
-        const onButton = target.tagName === "BUTTON";
-        const onCheckBox = target.tagName === "INPUT" && target.type === "checkbox";
-        if (event.key === "Escape" && !modified) {
-            event.preventDefault();
+        const from = nameOf(event.target);
+        const answers = keyAnswers.get(from + " " + event.key);
+        if (!answers)
+            return;
+        const press = (event.shiftKey ? 1 : 0) | (event.ctrlKey || event.metaKey ? 2 : 0) |
+                      (event.altKey ? 4 : 0) | (event.repeat ? 8 : 0);
+        const answer = answers[press];
+        if (answer === "toolkit")
+            return;
+        // Tab at an end of the order leaves the page's controls, as on any page, so that the
+        // keyboard alone reaches the browser's bar and the rest of the page again.
+        const move = focusMoves.get(from);
+        const goesRound = move && (answer === "next" ? move.nextGoesRound : move.previousGoesRound);
+        if (event.key === "Tab" && (answer === "next" || answer === "previous") && goesRound)
+            return;
+        event.preventDefault();
+        if (answer === "esc")
             post({ kind: Esc });
-        } else if (event.key === "Enter" && onButton && (event.repeat || modified)) {
-            event.preventDefault();
-        } else if (event.key === "Enter" && onCheckBox) {
-            event.preventDefault();
-        } else if ((onButton || onCheckBox) && !modified && event.key.startsWith("Arrow")) {
-            event.preventDefault();
-            moveFocus(target, event.key === "ArrowLeft" || event.key === "ArrowUp");
-        }
+        else if (answer === "click")
+            event.target.click();
+        else if (answer === "next" || answer === "previous")
+            moveFocus(from, answer === "previous");
     });
     box.addEventListener("keydown", (event) => {
         if (event.key === "Enter" && event.repeat)
@@ -354,9 +369,10 @@ const kgh = (() => {
     });
 
     return {
-        createControl, setTitle, showWindow, setFieldText, setLabel, textWidth, setFormWidth,
-        setListVisible, clearRows, appendRows, setRunsInProgress, takeEvent, waitForEvent,
-        yieldToBrowser, showBox, boxTextMaxWidth, boxTextWidth, utf8, listedRows,
+        createControl, setKeyAnswers, setFocusMove, setTitle, showWindow, setFieldText, setLabel,
+        textWidth, setFormWidth, setListVisible, clearRows, appendRows, setRunsInProgress,
+        takeEvent, waitForEvent, yieldToBrowser, showBox, boxTextMaxWidth, boxTextWidth, utf8,
+        listedRows,
     };
 })();
 
