@@ -20,22 +20,9 @@
 #include <ctime>
 #include <vector>
 
-namespace {
+#include "wide_limbs.h"
 
-template <size_t L>
-struct Wide {
-    uint64_t limb[L] = {};
-    void add(const Wide &o)
-    {
-        unsigned carry = 0;
-        for (size_t k = 0; k < L; ++k) {
-            const uint64_t s = limb[k] + o.limb[k];
-            const unsigned c1 = s < limb[k];
-            limb[k] = s + carry;
-            carry = c1 | (limb[k] < s);
-        }
-    }
-};
+namespace {
 
 template <size_t L>
 Wide<L> count(const std::vector<int64_t> &values, int64_t amount)
