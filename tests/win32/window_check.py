@@ -100,15 +100,20 @@ ELLIPSIS = "…"
 
 INFO_TEXT = "Kleingeldhof 1.0\\rWeb: https://kleingeldhof.example.org\\rE-Mail: info@kleingeldhof.example.org"
 CAP_ROW = "Es sind max. 100000 Zeilen möglich"
-# Values and an amount whose count takes the window hours: the run shows progress and lets
-# events through every second or two until it is cancelled. (With the starting values even the
-# largest amount is counted at once.)
-LONG_RUN_VALUES = {"E3": "1000003", "E4": "1000033", "E5": "1000037", "E6": "1000039", "E7": "1000081",
-                   "E8": "1000099", "E9": "1000117", "E10": "1000121", "E11": "1000133", "E12": "1000151"}
-ENDLESS = "2000000000"
-# Values of which a run at the largest amount takes seconds (about 8 s of CPU on the 2-core machine
-# the checks run on), with progress figures from its start on: a machine twice as fast or twice
-# as slow still has the run going a second into it.
+# Values and an amount of which a run lasts far longer than the checks on any machine, with progress
+# figures from its start on and ways so dense at its bottom that 100,000 rows are listed within a
+# second of the check box. A value of the other sign lets only remainders under its size through
+# (a cap): with the cap of 1000000007 in slot 9 over the cap of 1001 in slot 4, the places of the
+# three slots above it (5000, 2000 and 1000 taking 2^31 under 10^9: about 10^17) are visited one by
+# one, as no table over 10^9 remainders fits into memory; below each, slots 1 and 2 (1 and 2) give
+# a way at every remainder. (Values of one sign, however many their ways, are counted whole in
+# seconds on a fast machine, and with the starting values even the largest amount at once.)
+LONG_RUN_VALUES = {"E4": "-1001", "E9": "-1000000007"}
+ENDLESS = "2147483647"
+# Values of which a run at the largest amount takes seconds, as its large values are counted in long
+# computations between event points (about 8 s of CPU on a 2-core machine, 3.6 to 4.3 s natively on
+# a 15-core one), with progress figures from its start on: a machine twice as fast or twice as
+# slow still has the run going a second into it.
 LARGE_VALUES = {f"E{slot}": text for slot, text in enumerate(
     ["1", "2", "3", "5", "7", "11", "1000003", "2000003", "3000017", "5000011", "7000003", "9000011"], start=1)}
 LARGE_AMOUNT = "2147483647"
