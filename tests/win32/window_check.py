@@ -119,6 +119,8 @@ LARGE_VALUES = {f"E{slot}": text for slot, text in enumerate(
 LARGE_AMOUNT = "2147483647"
 # Seconds from the press of Esc to "Abbruch" in EA.
 CANCEL_LIMIT = 0.5
+# Seconds from a click on the check box during a run of large values to the list's first row.
+ROW_LIMIT = 0.5
 PROGRESS = re.compile(r"^[1-9][0-9]*000000$")
 ELAPSED = re.compile(r"^[0-9]+ ms$")
 
@@ -833,8 +835,9 @@ class Check:
 
     def check_large_values_run(self):
         """A long run of large values: progress figures from its start on, Esc (the key, and a click on
-        the ESC button) a second into it ends it with "Abbruch" within half a second, and the info box
-        opened during it holds it."""
+        the ESC button) a second into it ends it with "Abbruch" within half a second, the info box
+        opened during it holds it, and the check box clicked into it shows a row within half a
+        second."""
         self.start_program()
         for name, text in LARGE_VALUES.items():
             self.set_field(name, text)
@@ -868,6 +871,32 @@ class Check:
         self.expect_equal("large values: and Esc then ends it", self.look_until(
             "the run is cancelled", self.run_texts, lambda texts: texts == ("Abbruch", ""), timeout=30) or
                           self.run_texts(), ("Abbruch", ""))
+
+        # The check box clicked into the run: the first row within half a second, as the run walks
+        # to the way it has come to without visiting the ways before it. The run then lists to the
+        # cap, after which Esc acts only at the next millionth way: the program is ended instead.
+        check_box = self.centre_of("CheckBox1")
+        clicked = self.start_large_run("large values, the check box")
+        if clicked is None or not self.wait_into_run(clicked, "large values, the check box"):
+            return
+        self.xdotool("mousemove", str(check_box[0]), str(check_box[1]), "click", "1")
+        pressed = time.monotonic()
+        missed_at = pressed
+        while True:
+            looked = time.monotonic()
+            # One row asked for: a look during the run waits for the run's event points.
+            first = self.rows(1, 1)
+            if first or looked - pressed > 30:
+                break
+            missed_at = looked
+        seen = time.monotonic() - pressed
+        self.expect("large values: the check box clicked into the run lists its ways", first and
+                    first[0].startswith("1: "), repr(first))
+        self.expect(f"large values: a row within {ROW_LIMIT} s of the check box", missed_at - pressed <= ROW_LIMIT,
+                    f"still none {missed_at - pressed:.2f} s after the click")
+        print(f"      (a row seen {seen:.2f} s after the check box, not yet {missed_at - pressed:.2f} s after it)",
+              flush=True)
+        self.stop_program()
 
     def check_error_boxes(self):
         for fields, message, shown in ERRORS:
