@@ -55,14 +55,6 @@ Wide<L> count(const std::vector<int64_t> &values, int64_t amount)
     return p[static_cast<size_t>(n)];
 }
 
-template <size_t L>
-void run(const std::vector<int64_t> &values, int64_t amount)
-{
-    const Wide<L> ways = count<L>(values, amount);
-    for (size_t k = L; k-- > 0;)
-        std::printf("%016llx", static_cast<unsigned long long>(ways.limb[k]));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,19 +72,7 @@ int main(int argc, char **argv)
     for (size_t i = 0; i + 1 < values.size(); ++i)
         bits += std::log2(static_cast<double>(amount / values[i]) + 1);
     const std::clock_t start = std::clock();
-    const int limbs = static_cast<int>(bits / 64) + 1;
-    if (limbs == 1)
-        run<1>(values, amount);
-    else if (limbs == 2)
-        run<2>(values, amount);
-    else if (limbs == 3)
-        run<3>(values, amount);
-    else if (limbs == 4)
-        run<4>(values, amount);
-    else if (limbs == 5)
-        run<5>(values, amount);
-    else
-        run<6>(values, amount);
+    withLimbsFor(bits, [&]<size_t L>() { printLimbs(count<L>(values, amount)); });
     std::printf(" %.1f\n", 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     return 0;
 }

@@ -47,13 +47,6 @@ Wide<L> count(const std::vector<int64_t> &values, int64_t amount)
     return table[static_cast<size_t>(n)];
 }
 
-template <size_t L>
-void print(const Wide<L> &w)
-{
-    for (size_t k = L; k-- > 0;)
-        std::printf("%016llx", static_cast<unsigned long long>(w.limb[k]));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,21 +69,7 @@ int main(int argc, char **argv)
     }
     bits -= largest;
     const std::clock_t start = std::clock();
-    if (bits < 64) {
-        const auto w = count<1>(values, amount);
-        const double cpu = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        print(w);
-        std::printf(" %.1f\n", cpu);
-    } else if (bits < 128) {
-        const auto w = count<2>(values, amount);
-        const double cpu = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        print(w);
-        std::printf(" %.1f\n", cpu);
-    } else {
-        const auto w = count<6>(values, amount);
-        const double cpu = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        print(w);
-        std::printf(" %.1f\n", cpu);
-    }
+    withLimbsFor(bits, [&]<size_t L>() { printLimbs(count<L>(values, amount)); });
+    std::printf(" %.1f\n", 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     return 0;
 }
