@@ -34,13 +34,19 @@ constexpr uint64_t kEntriesForAHelper = uint64_t{1} << 20;
 thread_local const std::atomic<bool> *helperStop = nullptr;
 struct Stopped {};
 
+// Stops a helper that is no longer waited for.
+void stopIfAbandoned()
+{
+    if (helperStop != nullptr && helperStop->load(std::memory_order_relaxed))
+        throw Stopped{};
+}
+
 // Reports work to KeepAlive (which does nothing on a helper thread), and stops a helper that is
 // no longer waited for.
 void progress(uint64_t steps = 1)
 {
     KeepAlive::work(steps);
-    if (helperStop != nullptr && helperStop->load(std::memory_order_relaxed))
-        throw Stopped{};
+    stopIfAbandoned();
 }
 
 uint64_t shiftedLeft(uint64_t x, int shift)
@@ -161,19 +167,6 @@ void toResidues(std::vector<uint64_t> &list, const Fields &fields)
     }
 }
 
-// Calls work(from, to) on the consecutive stretches of 0..size, reporting each through progress(),
-// so that a helper thread stops there too (KeepAlive::inStretches does nothing on a helper).
-template <typename Work>
-void inStoppableStretches(size_t size, Work &&work)
-{
-    constexpr size_t kSlice = size_t{1} << 15;
-    for (size_t from = 0; from < size; from += kSlice) {
-        const size_t to = std::min(size, from + kSlice);
-        work(from, to);
-        progress(to - from);
-    }
-}
-
 // Sorts by residue, stably (the quotients of a residue stay ascending): least significant digit
 // first, in digits of up to kDigitBits bits (few enough buckets for the scatter to stay in the
 // cache).
@@ -189,16 +182,19 @@ void sortByResidue(std::vector<uint64_t> &list, const Fields &fields)
         const int shift = fields.residueShift() + pass * digitBits;
         const uint64_t mask = (uint64_t{1} << digitBits) - 1;
         std::fill(starts.begin(), starts.end(), 0);
-        inStoppableStretches(list.size(), [&](size_t from, size_t to) {
+        // KeepAlive does nothing on the helper thread: it stops itself between stretches.
+        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 ++starts[static_cast<size_t>((list[i] >> shift) & mask)];
+            stopIfAbandoned();
         });
         size_t start = 0;
         for (size_t &s : starts)
             start += std::exchange(s, start);
-        inStoppableStretches(list.size(), [&](size_t from, size_t to) {
+        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i)
                 buffer[starts[static_cast<size_t>((list[i] >> shift) & mask)]++] = list[i];
+            stopIfAbandoned();
         });
         list.swap(buffer);
     }
