@@ -32,6 +32,10 @@ struct RunSettings {
     // Steps of work between two looks at the clock during long computations (0: the usual
     // number): tests make it small, so that progress points known ahead are met everywhere.
     int64_t stepsPerCheck = 0;
+    // Points ahead known from the bound by least sums alone, even where the other bounds would
+    // know them sooner, and grown to the next point at each look, however long that takes: for
+    // tests that must reach it with small values.
+    bool leastSumsOnly = false;
 };
 
 // Thrown when the step budget runs out; not a failure of the program.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -29,6 +30,28 @@ constexpr uint32_t kLateMs = 25;
 // would take more than about 2^18 of them: its work would then only slow the count down.
 constexpr uint64_t kLowerBoundTrialTerms = 4096;
 constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
+// The bound by least sums may work until the run's first figure is drawn (about the time it
+// needs to find that point for values of a few million), and after that for a thirty-second of
+// the time since its first look: it costs about half as much a way as the count itself. It
+// does about this many of its steps a millisecond,
+// in slices of at most this many steps (more once events have waited for a while).
+constexpr uint64_t kLeastSumsStepsPerMs = 500'000;
+constexpr uint32_t kLeastSumsHeadStartMs = 60;
+constexpr uint32_t kLeastSumsShare = 32;
+constexpr uint64_t kLeastSumsSlice = uint64_t{1} << 15;
+constexpr uint64_t kLeastSumsSliceWhenLate = uint64_t{1} << 17;
+
+// Whether the ways of these positive values at this amount are likely to reach a progress
+// point at all: the leading term of their number (the volume of the simplex the values span),
+// with a wide margin. Below it the bound by least sums would only cost time.
+bool likelyAPointOrMore(const std::array<int32_t, kSlotCount> &values, int32_t amount)
+{
+    // amount^11 / (11! * product of the values)
+    double logWays = (kSlotCount - 1) * std::log(static_cast<double>(amount)) - std::lgamma(double{kSlotCount});
+    for (const int32_t value : values)
+        logWays -= std::log(static_cast<double>(value));
+    return logWays >= std::log(static_cast<double>(kProgressStep) / 8);
+}
 
 // Counts some run is computing with further up the stack: events let through in the middle of
 // that computation may run a nested run, which must not touch them.
@@ -83,14 +106,19 @@ private:
 
 RunContext::RunContext(RunHost &host, RunShared shared, int32_t amount, const RunSettings &settings)
     : host_(host), shared_(shared), amount_(amount), bulk_(settings.enumerator == Enumerator::Fast),
-      stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly),
+      stepBudget_(settings.stepBudget), seriesOnly_(settings.seriesOnly), leastSumsOnly_(settings.leastSumsOnly),
       keepAlive_(host, bulk_ ? this : nullptr, settings.stepsPerCheck), valuesKnown_(shared.values)
 {
-    if (bulk_) {
+    if (!bulk_)
+        return;
+    if (!settings.leastSumsOnly) {
         lowerBound_.emplace(shared_.values, amount_);
         if (!lowerBound_->usable())
             lowerBound_.reset();
     }
+    leastSums_ = std::make_unique<LeastSumsBound>(shared_.values, amount_);
+    if (!leastSums_->usable() || !likelyAPointOrMore(shared_.values, amount_))
+        leastSums_.reset();
 }
 
 RunContext::~RunContext() = default;
@@ -274,9 +302,39 @@ void RunContext::reachWholeCount()
 
 void RunContext::growLowerBound(const WideCount &wanted)
 {
-    if (!lowerBound_)
-        return;
     const bool late = host_.clockMs() - lastEventsMs_ >= kLateMs;
+    if (lowerBound_)
+        growSumOfParts(wanted, late);
+    if (leastSums_ && reachable_ < wanted)
+        growLeastSums(wanted, late);
+}
+
+void RunContext::growLeastSums(const WideCount &wanted, bool late)
+{
+    const uint32_t now = host_.clockMs();
+    if (!leastSumsFromMs_)
+        leastSumsFromMs_ = now;
+    const uint32_t headStart = lastFigure_.isZero() ? kLeastSumsHeadStartMs : 0;
+    const uint64_t allowed = uint64_t{headStart + (now - *leastSumsFromMs_) / kLeastSumsShare} * kLeastSumsStepsPerMs;
+    if (leastSumsSteps_ >= allowed && !leastSumsOnly_)
+        return;
+    const uint64_t slice = leastSumsOnly_
+                               ? LeastSumsBound::kMostSteps
+                               : std::min(allowed - leastSumsSteps_, late ? kLeastSumsSliceWhenLate : kLeastSumsSlice);
+    try {
+        leastSumsSteps_ += leastSums_->grow(wanted, slice);
+    } catch (const std::bad_alloc &) {
+        leastSums_.reset(); // without it the points come with the count
+        return;
+    }
+    if (reachable_ < leastSums_->bound())
+        reachable_ = leastSums_->bound();
+    if (leastSums_->done())
+        leastSums_.reset();
+}
+
+void RunContext::growSumOfParts(const WideCount &wanted, bool late)
+{
     lowerBound_->grow(wanted, late ? kLowerBoundTermsWhenLate : kLowerBoundTerms);
     if (reachable_ < lowerBound_->bound())
         reachable_ = lowerBound_->bound();
@@ -532,6 +590,7 @@ void RunContext::eventsLetThrough()
         valuesChanged_ = true;
         reachable_ = total_;
         lowerBound_.reset();
+        leastSums_.reset();
     }
 }
 

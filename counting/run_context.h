@@ -10,6 +10,7 @@
 
 #include "counting_run.h"
 #include "keep_alive.h"
+#include "least_sums_bound.h"
 #include "listing_search.h"
 #include "run_host.h"
 #include "ways_lower_bound.h"
@@ -147,6 +148,8 @@ private:
     bool continueAtPointAhead();
     void arrivedAtPointAhead();
     void growLowerBound(const WideCount &wanted);
+    void growSumOfParts(const WideCount &wanted, bool late);
+    void growLeastSums(const WideCount &wanted, bool late);
     void reachWholeCount();
 
     RunHost &host_;
@@ -155,6 +158,7 @@ private:
     const bool bulk_;
     uint64_t *const stepBudget_;
     const bool seriesOnly_;
+    const bool leastSumsOnly_;
     KeepAlive keepAlive_;
     ListingSearch listingSearch_;
     bool countsChecked_ = false;                   // events may have changed the values since the last check
@@ -171,6 +175,11 @@ private:
     // The ways the run is known to reach in all, counted from its start.
     WideCount reachable_;
     std::optional<WaysLowerBound> lowerBound_;
+    // The bound by least sums, for large values, and the steps it has worked: a share of the
+    // run's time from the first look on, so that it never slows the count much.
+    std::unique_ptr<LeastSumsBound> leastSums_;
+    uint64_t leastSumsSteps_ = 0;
+    std::optional<uint32_t> leastSumsFromMs_;
     uint32_t lastEventsMs_ = 0;                     // when events were last let through at a progress point
     std::array<int32_t, kSlotCount> valuesKnown_{}; // the values reachable_ was found for
     bool valuesChanged_ = false;                    // a nested run changed them since the start

@@ -400,6 +400,36 @@ TEST(FastAgainstPlain, LevelsAboveABarAskedWhileTheyAreBuilt)
                       {false, true}, {0, 1});
 }
 
+// The same with the points ahead known only from the least sums of the smallest values by
+// class (the bound that lets runs of values of a million and more show their first figures):
+// a cancel request, listing switched on and a nested run that changes the values at points the
+// run passes long before its count is done.
+TEST(FastAgainstPlain, EventsAtPointsKnownFromLeastSums)
+{
+    const std::string values = "E1 2\nE2 101\nE3 103\nE4 107\nE5 109\nE6 113\nE7 127\nE8 131\nE9 137\nE10 139\n"
+                               "E11 149\nE12 151\nEB 2500\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"cancelled at the first point", "@1 esc\n"},
+        {"cancelled later", "@1 info\n@2 dump\n@7 esc\n"},
+        {"listing switched on at the first point", "@1 check\n"},
+        {"listing switched on later", "@3 check\n"},
+        {"a nested run changes a value, then a cancel", "@1 E12 150\n@1 EB 3\n@1 ok\n@1 EB 2500\n@3 esc\n"},
+    };
+    const auto expectAsPlain = [](const std::string &script) {
+        const auto expected = kgh::testing::runScriptPlain(script);
+        for (const int64_t stepsPerCheck : {0, 1}) {
+            kgh::headless::Options fast;
+            fast.run.leastSumsOnly = true;
+            fast.run.stepsPerCheck = stepsPerCheck;
+            EXPECT_EQ(runScript(script, fast), expected) << "steps per check: " << stepsPerCheck;
+        }
+    };
+    for (const auto &[name, events] : table) {
+        SCOPED_TRACE(name);
+        expectAsPlain(values + events + "ok\ndump\n");
+    }
+}
+
 // Values where each combination of the nine largest adds few ways with the three smallest: the
 // points ahead are known from the thresholds of the three smallest (about 2 of the 40 million
 // ways), while the counts are worked out. A cancel request there, or a nested run that changes

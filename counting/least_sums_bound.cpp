@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
+#include "least_sums_bound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace kgh {
+namespace {
+
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+
+// At least the number of combinations of counts of `walked` (ascending) that pay at most
+// `amount`: the volume of the simplex they span, grown by the sum of the values (each such
+// combination's unit cube lies in it).
+double combinationsAtMost(const int64_t *walked, size_t count, int64_t amount)
+{
+    double logVolume = -std::lgamma(static_cast<double>(count) + 1);
+    double reach = static_cast<double>(amount);
+    for (size_t i = 0; i < count; ++i)
+        reach += static_cast<double>(walked[i]);
+    for (size_t i = 0; i < count; ++i)
+        logVolume += std::log(reach) - std::log(static_cast<double>(walked[i]));
+    return std::exp(logVolume);
+}
+
+} // namespace
+
+LeastSumsBound::LeastSumsBound(const std::array<int32_t, kSlotCount> &values, int32_t amount, int summed)
+{
+    if (amount < 0 || std::any_of(values.begin(), values.end(), [](int32_t v) { return v <= 0; }))
+        return;
+    std::copy(values.begin(), values.end(), ascending_.begin());
+    std::sort(ascending_.begin(), ascending_.end());
+    amount_ = amount;
+    classes_ = ascending_[0];
+    if (classes_ > kMostClasses)
+        return;
+    rest_ = amount_;
+    fastRest_ = amount_;
+    fastClass_ = amount_ % classes_;
+    if (summed > 0) {
+        summed_ = std::min(summed, kSlotCount - 1);
+        usable_ = true;
+        return;
+    }
+    // The fewest walked values whose walk and passes stay within the steps allowed.
+    for (int summed = 1; summed < kSlotCount; ++summed) {
+        const double passes = 2.0 * static_cast<double>(summed - 1) * static_cast<double>(classes_);
+        const double walk = combinationsAtMost(&ascending_[static_cast<size_t>(summed)],
+                                               static_cast<size_t>(kSlotCount - summed), amount_);
+        if (passes + walk <= static_cast<double>(kMostSteps)) {
+            summed_ = summed;
+            usable_ = true;
+            break;
+        }
+    }
+}
+
+LeastSumsBound::~LeastSumsBound() = default;
+
+uint64_t LeastSumsBound::grow(const WideCount &wanted, uint64_t steps)
+{
+    if (!usable_ || done_)
+        return 0;
+    uint64_t worked = 0;
+    if (!least_) {
+        least_ = std::make_unique<uint32_t[]>(static_cast<size_t>(classes_));
+        std::fill_n(least_.get(), classes_, kNone);
+        least_[0] = 0;
+        worked += static_cast<uint64_t>(classes_) / 8;
+    }
+    if (!classesDone_)
+        worked += passOverClasses(steps > worked ? steps - worked : 0);
+    if (classesDone_)
+        worked += walkCombinations(wanted, steps > worked ? steps - worked : 0);
+    return worked;
+}
+
+uint64_t LeastSumsBound::passOverClasses(uint64_t steps)
+{
+    const int64_t a = classes_;
+    uint32_t *const least = least_.get();
+    uint64_t worked = 0;
+    while (value_ < summed_) {
+        const int64_t b = ascending_[static_cast<size_t>(value_)];
+        const int64_t stride = b % a;
+        const int64_t cycles = std::gcd(a, b);
+        // A multiple of a adds no class; otherwise each cycle of classes r, r + b, ... (modulo
+        // a) is walked twice: its least sum then has passed along the whole cycle. The second
+        // time round ends where a class stays as it was (the ones after it then stay too).
+        const int64_t length = stride == 0 ? 0 : a / cycles;
+        while (length > 0 && cycle_ < cycles) {
+            int64_t r = stepInCycle_ == 0 ? cycle_ : classNow_;
+            const int64_t end = std::min<int64_t>(2 * length, stepInCycle_ + static_cast<int64_t>(steps - worked));
+            int64_t k = stepInCycle_;
+            for (; k < end; ++k) {
+                int64_t next = r + stride;
+                if (next >= a)
+                    next -= a;
+                const uint64_t sum = uint64_t{least[r]} + static_cast<uint64_t>(b);
+                const bool lower = least[r] != kNone && sum <= static_cast<uint64_t>(amount_) && sum < least[next];
+                if (lower)
+                    least[next] = static_cast<uint32_t>(sum);
+                else if (k >= length)
+                    break;
+                r = next;
+            }
+            worked += static_cast<uint64_t>(k - stepInCycle_);
+            if (k == end && end < 2 * length) {
+                stepInCycle_ = end;
+                classNow_ = r;
+                return worked;
+            }
+            stepInCycle_ = 0;
+            ++cycle_;
+        }
+        cycle_ = 0;
+        ++value_;
+    }
+    classesDone_ = true;
+    return worked;
+}
+
+uint64_t LeastSumsBound::walkCombinations(const WideCount &wanted, uint64_t steps)
+{
+    const int64_t a = classes_;
+    const uint32_t *const least = least_.get();
+    const int64_t *const walked = &ascending_[static_cast<size_t>(summed_)];
+    const int walkedCount = kSlotCount - summed_;
+    const int64_t fast = walked[0];
+    const int64_t fastStride = fast % a;
+    uint64_t worked = 0;
+    while (worked < steps && WideCount(bound_) < wanted) {
+        // The combinations with the fastest value's counts left, in a stretch.
+        const uint64_t stretch = std::min<uint64_t>(steps - worked, 4096);
+        uint64_t k = 0;
+        for (; k < stretch && fastRest_ >= 0; ++k) {
+            bound_ += static_cast<int64_t>(least[fastClass_]) <= fastRest_ ? 1 : 0;
+            fastRest_ -= fast;
+            fastClass_ -= fastStride;
+            if (fastClass_ < 0)
+                fastClass_ += a;
+        }
+        worked += k;
+        if (fastRest_ >= 0)
+            continue;
+        ++worked;
+        // The next combination of the slower ones: one more of the smallest that still fits.
+        int i = 1;
+        while (i < walkedCount && rest_ < walked[i]) {
+            rest_ += counts_[static_cast<size_t>(i)] * walked[i];
+            counts_[static_cast<size_t>(i)] = 0;
+            ++i;
+        }
+        if (i >= walkedCount) {
+            done_ = true;
+            least_.reset();
+            break;
+        }
+        ++counts_[static_cast<size_t>(i)];
+        rest_ -= walked[i];
+        fastRest_ = rest_;
+        fastClass_ = rest_ % a;
+    }
+    return worked;
+}
+
+} // namespace kgh

@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 Kleingeldhof contributors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "slots.h"
+#include "wide_count.h"
+
+namespace kgh {
+
+// A lower bound of the ways for values so large that each way is rare (a million and more),
+// grown in slices while the run computes the exact count.
+//
+// The m smallest values, the least of them a, pay a remainder r whenever r is at least the least
+// sum of the other m - 1 that is congruent to r modulo a: a pays what is left. That least sum of
+// each class modulo a is found once, a few passes over the classes (Böcker and Lipták's round
+// robin). Then the combinations of counts of the larger values are walked as an odometer, and
+// each whose rest is paid that way adds one way. m is the smallest that keeps the walk and the
+// passes within kMostSteps: the fewer values walked, the more of the ways the bound reaches.
+class LeastSumsBound {
+public:
+    // Only for positive values and an amount of at least 0 (see usable()). `summed` values (1 to
+    // kSlotCount - 1) instead of the number chosen: for tests.
+    LeastSumsBound(const std::array<int32_t, kSlotCount> &values, int32_t amount, int summed = 0);
+    ~LeastSumsBound();
+    LeastSumsBound(const LeastSumsBound &) = delete;
+    LeastSumsBound &operator=(const LeastSumsBound &) = delete;
+
+    bool usable() const { return usable_; }
+    // Works at most `steps` steps (a class updated or a combination looked at), or fewer once
+    // the bound reaches `wanted`; returns the steps worked. The first call also fills the least
+    // sums (4 bytes a class, an eighth of a step each) and may throw std::bad_alloc.
+    uint64_t grow(const WideCount &wanted, uint64_t steps);
+    WideCount bound() const { return WideCount(bound_); }
+    // Whether every combination has been looked at.
+    bool done() const { return done_; }
+    // The values whose least sums are found (the others are walked).
+    int summed() const { return summed_; }
+
+    static constexpr uint64_t kMostSteps = uint64_t{1} << 28;
+    static constexpr int64_t kMostClasses = int64_t{1} << 24;
+
+private:
+    uint64_t passOverClasses(uint64_t steps);
+    uint64_t walkCombinations(const WideCount &wanted, uint64_t steps);
+
+    bool usable_ = false;
+    bool done_ = false;
+    int summed_ = 0;
+    std::array<int64_t, kSlotCount> ascending_{};
+    int64_t amount_ = 0;
+    int64_t classes_ = 0; // the smallest value, a
+    std::unique_ptr<uint32_t[]> least_;
+    uint64_t bound_ = 0;
+
+    // The round robin: value `value_` (1..summed_ - 1) is added along the cycles of the classes
+    // that step by it, each cycle walked twice from its start `cycle_`.
+    bool classesDone_ = false;
+    int value_ = 1;
+    int64_t cycle_ = 0;
+    int64_t stepInCycle_ = 0; // up to twice the cycle's length
+    int64_t classNow_ = 0;
+
+    // The odometer over the walked values (the smallest of them fastest).
+    std::array<int64_t, kSlotCount> counts_{};
+    int64_t rest_ = 0;      // the amount less what the walked values but the fastest pay
+    int64_t fastRest_ = 0;  // the same less the fastest value's count
+    int64_t fastClass_ = 0; // fastRest_ modulo a
+};
+
+} // namespace kgh
