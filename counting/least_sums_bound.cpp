@@ -125,20 +125,74 @@ uint64_t LeastSumsBound::passOverClasses(uint64_t steps)
     return worked;
 }
 
+void LeastSumsBound::chooseBands()
+{
+    // The rests from which at least a half, a quarter, ... of the classes have their least sum,
+    // from a histogram of those sums; below the last one, every rest.
+    constexpr size_t kBuckets = 1024;
+    std::array<int64_t, kBuckets + 1> below{}; // below[i]: classes whose least sum is under edge i
+    const auto edge = [this](size_t i) { return static_cast<int64_t>(i) * (amount_ + 1) / int64_t{kBuckets}; };
+    for (int64_t r = 0; r < classes_; ++r) {
+        if (least_[static_cast<size_t>(r)] == kNone)
+            continue;
+        const auto bucket = static_cast<size_t>(int64_t{least_[static_cast<size_t>(r)]} * int64_t{kBuckets} /
+                                                (amount_ + 1));
+        ++below[bucket + 1];
+    }
+    for (size_t i = 1; i <= kBuckets; ++i)
+        below[i] += below[i - 1];
+    bands_.clear();
+    bands_.push_back(amount_ + 1);
+    for (int64_t share = 2; share <= kFewestShare; share *= 2) {
+        size_t i = 0;
+        while (i < kBuckets && below[i] * share < classes_)
+            ++i;
+        const int64_t from = edge(i);
+        if (from < bands_.back() && from > 0)
+            bands_.push_back(from);
+    }
+    bands_.push_back(0);
+    band_ = 0;
+    startBand();
+}
+
+void LeastSumsBound::startBand()
+{
+    ++band_;
+    counts_.fill(0);
+    rest_ = amount_;
+    startFastValue();
+}
+
+void LeastSumsBound::startFastValue()
+{
+    // The counts of the fastest value whose rest lies in this band: below its upper end.
+    const int64_t fast = ascending_[static_cast<size_t>(summed_)];
+    const int64_t high = bands_[band_ - 1];
+    const int64_t skipped = rest_ >= high ? (rest_ - high) / fast + 1 : 0;
+    fastRest_ = rest_ - skipped * fast;
+    fastClass_ = fastRest_ >= 0 ? fastRest_ % classes_ : 0;
+}
+
 uint64_t LeastSumsBound::walkCombinations(const WideCount &wanted, uint64_t steps)
 {
+    uint64_t worked = 0;
+    if (bands_.empty()) {
+        chooseBands();
+        worked += static_cast<uint64_t>(classes_) / 8;
+    }
     const int64_t a = classes_;
     const uint32_t *const least = least_.get();
     const int64_t *const walked = &ascending_[static_cast<size_t>(summed_)];
     const int walkedCount = kSlotCount - summed_;
     const int64_t fast = walked[0];
     const int64_t fastStride = fast % a;
-    uint64_t worked = 0;
     while (worked < steps && WideCount(bound_) < wanted) {
+        const int64_t low = bands_[band_];
         // The combinations with the fastest value's counts left, in a stretch.
         const uint64_t stretch = std::min<uint64_t>(steps - worked, 4096);
         uint64_t k = 0;
-        for (; k < stretch && fastRest_ >= 0; ++k) {
+        for (; k < stretch && fastRest_ >= low; ++k) {
             bound_ += static_cast<int64_t>(least[fastClass_]) <= fastRest_ ? 1 : 0;
             fastRest_ -= fast;
             fastClass_ -= fastStride;
@@ -146,25 +200,28 @@ uint64_t LeastSumsBound::walkCombinations(const WideCount &wanted, uint64_t step
                 fastClass_ += a;
         }
         worked += k;
-        if (fastRest_ >= 0)
+        if (fastRest_ >= low)
             continue;
         ++worked;
-        // The next combination of the slower ones: one more of the smallest that still fits.
+        // The next combination of the slower ones: one more of the smallest that leaves a rest
+        // in this band or above it.
         int i = 1;
-        while (i < walkedCount && rest_ < walked[i]) {
+        while (i < walkedCount && rest_ - walked[i] < low) {
             rest_ += counts_[static_cast<size_t>(i)] * walked[i];
             counts_[static_cast<size_t>(i)] = 0;
             ++i;
         }
-        if (i >= walkedCount) {
+        if (i < walkedCount) {
+            ++counts_[static_cast<size_t>(i)];
+            rest_ -= walked[i];
+            startFastValue();
+        } else if (band_ + 1 < bands_.size()) {
+            startBand();
+        } else {
             done_ = true;
             least_.reset();
             break;
         }
-        ++counts_[static_cast<size_t>(i)];
-        rest_ -= walked[i];
-        fastRest_ = rest_;
-        fastClass_ = rest_ % a;
     }
     return worked;
 }

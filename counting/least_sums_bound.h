@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "slots.h"
 #include "wide_count.h"
@@ -19,7 +20,8 @@ namespace kgh {
 // sum of the other m - 1 that is congruent to r modulo a: a pays what is left. That least sum of
 // each class modulo a is found once, a few passes over the classes (Böcker and Lipták's round
 // robin). Then the combinations of counts of the larger values are walked as an odometer, and
-// each whose rest is paid that way adds one way. m is the smallest that keeps the walk and the
+// each whose rest is paid that way adds one way (first the combinations with large rests, which
+// most classes pay). m is the smallest that keeps the walk and the
 // passes within kMostSteps: the fewer values walked, the more of the ways the bound reaches.
 class LeastSumsBound {
 public:
@@ -33,11 +35,14 @@ public:
     bool usable() const { return usable_; }
     // Works at most `steps` steps (a class updated or a combination looked at), or fewer once
     // the bound reaches `wanted`; returns the steps worked. The first call also fills the least
-    // sums (4 bytes a class, an eighth of a step each) and may throw std::bad_alloc.
+    // sums (4 bytes a class, an eighth of a step each) and may throw std::bad_alloc; the one
+    // that ends the passes over them looks at each class once more.
     uint64_t grow(const WideCount &wanted, uint64_t steps);
     WideCount bound() const { return WideCount(bound_); }
     // Whether every combination has been looked at.
     bool done() const { return done_; }
+    // Whether the least sums are found (the walk has begun).
+    bool passesDone() const { return classesDone_; }
     // The values whose least sums are found (the others are walked).
     int summed() const { return summed_; }
 
@@ -47,6 +52,9 @@ public:
 private:
     uint64_t passOverClasses(uint64_t steps);
     uint64_t walkCombinations(const WideCount &wanted, uint64_t steps);
+    void chooseBands();
+    void startBand();
+    void startFastValue();
 
     bool usable_ = false;
     bool done_ = false;
@@ -65,6 +73,12 @@ private:
     int64_t stepInCycle_ = 0; // up to twice the cycle's length
     int64_t classNow_ = 0;
 
+    // The rests are walked in bands, those where most classes have their least sum first, so
+    // that the bound grows fastest where it starts: band k holds the rests from bands_[k] up to
+    // bands_[k - 1], each walk passes over the combinations whose rest is below its band.
+    static constexpr int64_t kFewestShare = 64;
+    std::vector<int64_t> bands_;
+    size_t band_ = 0;
     // The odometer over the walked values (the smallest of them fastest).
     std::array<int64_t, kSlotCount> counts_{};
     int64_t rest_ = 0;      // the amount less what the walked values but the fastest pay

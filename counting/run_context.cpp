@@ -30,16 +30,24 @@ constexpr uint32_t kLateMs = 25;
 // would take more than about 2^18 of them: its work would then only slow the count down.
 constexpr uint64_t kLowerBoundTrialTerms = 4096;
 constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
-// The bound by least sums may work until the run's first figure is drawn (about the time it
-// needs to find that point for values of a few million), and after that for a thirty-second of
-// the time since its first look: it costs about half as much a way as the count itself. It
-// does about this many of its steps a millisecond,
-// in slices of at most this many steps (more once events have waited for a while).
+// The bound by least sums costs about half as much a way as the count itself, so it works only
+// where that is worth it: until the run's first figure is drawn (a head start of about the time
+// it needs to find that point for values of a few million), once events have waited for
+// kLeastSumsQuietMs since they were last let through, and once a cancel is requested (the run
+// then ends at the next point). It does about kLeastSumsStepsPerMs of its steps a millisecond,
+// in slices of kLeastSumsSlice steps, more once events have waited for a while or a cancel is
+// requested.
 constexpr uint64_t kLeastSumsStepsPerMs = 500'000;
-constexpr uint32_t kLeastSumsHeadStartMs = 60;
-constexpr uint32_t kLeastSumsShare = 32;
+constexpr uint64_t kLeastSumsHeadStartMs = 60;
+constexpr uint32_t kLeastSumsQuietMs = 150;
 constexpr uint64_t kLeastSumsSlice = uint64_t{1} << 15;
 constexpr uint64_t kLeastSumsSliceWhenLate = uint64_t{1} << 17;
+constexpr uint64_t kLeastSumsSliceWhenCancelling = uint64_t{1} << 20;
+// The most steps a way found may cost (a few times less than the count's own cost a way: the
+// bound's steps also slow the count's passes through the memory they share), and how many
+// steps of poorer yield in a row give the bound up.
+constexpr uint64_t kLeastSumsStepsPerWay = 8;
+constexpr uint64_t kLeastSumsPoorSteps = uint64_t{1} << 22;
 
 // Whether the ways of these positive values at this amount are likely to reach a progress
 // point at all: the leading term of their number (the volume of the simplex the values span),
@@ -285,7 +293,7 @@ void RunContext::atCheck()
     if (!reachable(point))
         reachFirstWaysAhead();
     if (!reachable(point))
-        growLowerBound(waysAtPoint(point));
+        growLowerBound(waysAtPoint(point), cancelling);
     if (reachable(nextPoint()))
         passAhead();
 }
@@ -300,36 +308,47 @@ void RunContext::reachWholeCount()
         reachable_ = whole;
 }
 
-void RunContext::growLowerBound(const WideCount &wanted)
+void RunContext::growLowerBound(const WideCount &wanted, bool cancelling)
 {
     const bool late = host_.clockMs() - lastEventsMs_ >= kLateMs;
     if (lowerBound_)
         growSumOfParts(wanted, late);
     if (leastSums_ && reachable_ < wanted)
-        growLeastSums(wanted, late);
+        growLeastSums(wanted, late, cancelling);
 }
 
-void RunContext::growLeastSums(const WideCount &wanted, bool late)
+void RunContext::growLeastSums(const WideCount &wanted, bool late, bool cancelling)
 {
     const uint32_t now = host_.clockMs();
     if (!leastSumsFromMs_)
         leastSumsFromMs_ = now;
-    const uint32_t headStart = lastFigure_.isZero() ? kLeastSumsHeadStartMs : 0;
-    const uint64_t allowed = uint64_t{headStart + (now - *leastSumsFromMs_) / kLeastSumsShare} * kLeastSumsStepsPerMs;
-    if (leastSumsSteps_ >= allowed && !leastSumsOnly_)
+    const uint32_t quiet = std::min(now - lastEventsMs_, now - *leastSumsFromMs_);
+    const bool headStart = lastFigure_.isZero() && leastSumsSteps_ < kLeastSumsHeadStartMs * kLeastSumsStepsPerMs;
+    if (!headStart && quiet < kLeastSumsQuietMs && !cancelling && !leastSumsOnly_)
         return;
-    const uint64_t slice = leastSumsOnly_
-                               ? LeastSumsBound::kMostSteps
-                               : std::min(allowed - leastSumsSteps_, late ? kLeastSumsSliceWhenLate : kLeastSumsSlice);
+    uint64_t slice = late ? kLeastSumsSliceWhenLate : kLeastSumsSlice;
+    if (cancelling)
+        slice = kLeastSumsSliceWhenCancelling;
+    else if (leastSumsOnly_)
+        slice = LeastSumsBound::kMostSteps;
+    const WideCount before = leastSums_->bound();
+    uint64_t worked = 0;
     try {
-        leastSumsSteps_ += leastSums_->grow(wanted, slice);
+        worked = leastSums_->grow(wanted, slice);
     } catch (const std::bad_alloc &) {
         leastSums_.reset(); // without it the points come with the count
         return;
     }
+    leastSumsSteps_ += worked;
+    WideCount gained = leastSums_->bound();
+    gained -= before;
     if (reachable_ < leastSums_->bound())
         reachable_ = leastSums_->bound();
-    if (leastSums_->done())
+    // Once its passes are done, a bound that finds fewer ways a step than the count would only
+    // slow the run down: it is given up after a stretch of such steps.
+    const bool poor = leastSums_->passesDone() && gained < WideCount(worked / kLeastSumsStepsPerWay);
+    leastSumsPoorSteps_ = poor ? leastSumsPoorSteps_ + worked : 0;
+    if (leastSums_->done() || leastSumsPoorSteps_ > kLeastSumsPoorSteps)
         leastSums_.reset();
 }
 

@@ -147,9 +147,9 @@ private:
     // listing, with the values in force before them.
     bool continueAtPointAhead();
     void arrivedAtPointAhead();
-    void growLowerBound(const WideCount &wanted);
+    void growLowerBound(const WideCount &wanted, bool cancelling);
     void growSumOfParts(const WideCount &wanted, bool late);
-    void growLeastSums(const WideCount &wanted, bool late);
+    void growLeastSums(const WideCount &wanted, bool late, bool cancelling);
     void reachWholeCount();
 
     RunHost &host_;
@@ -175,10 +175,11 @@ private:
     // The ways the run is known to reach in all, counted from its start.
     WideCount reachable_;
     std::optional<WaysLowerBound> lowerBound_;
-    // The bound by least sums, for large values, and the steps it has worked: a share of the
-    // run's time from the first look on, so that it never slows the count much.
+    // The bound by least sums, for large values, the steps it has worked and when it was first
+    // asked to.
     std::unique_ptr<LeastSumsBound> leastSums_;
     uint64_t leastSumsSteps_ = 0;
+    uint64_t leastSumsPoorSteps_ = 0; // in a row, of a yield too poor to go on
     std::optional<uint32_t> leastSumsFromMs_;
     uint32_t lastEventsMs_ = 0;                     // when events were last let through at a progress point
     std::array<int32_t, kSlotCount> valuesKnown_{}; // the values reachable_ was found for

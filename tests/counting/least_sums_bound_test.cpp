@@ -29,6 +29,11 @@ std::string named(const Values &values, int32_t amount)
     return name + "at " + std::to_string(amount);
 }
 
+uint64_t smallest(const Values &values)
+{
+    return static_cast<uint64_t>(*std::min_element(values.begin(), values.end()));
+}
+
 kgh::WideCount exactWays(const Values &values, int32_t amount)
 {
     kgh::WideCount ways;
@@ -37,15 +42,16 @@ kgh::WideCount exactWays(const Values &values, int32_t amount)
 }
 
 // Grows the bound to its end in slices of `slice` steps (wanted never reached), checking it
-// against the ways and the slice's length after each.
-kgh::WideCount grownToTheEnd(kgh::LeastSumsBound &bound, const kgh::WideCount &ways, uint64_t slice)
+// against the ways and the slice's length after each (plus `once`, the look at every class that
+// ends the passes over them).
+kgh::WideCount grownToTheEnd(kgh::LeastSumsBound &bound, const kgh::WideCount &ways, uint64_t slice, uint64_t once)
 {
     kgh::WideCount wanted = ways;
     wanted.increment();
     for (bool first = true; !bound.done(); first = false) {
         const uint64_t worked = bound.grow(wanted, slice);
         if (!first) { // the first one fills the classes as well
-            EXPECT_LE(worked, slice + 1);
+            EXPECT_LE(worked, slice + 1 + once);
         }
         EXPECT_LE(bound.bound(), ways) << bound.bound().toDecimal() << " > " << ways.toDecimal();
         if (worked == 0)
@@ -105,7 +111,7 @@ TEST(LeastSumsBound, EndsAtTheCombinationsWhoseRestIsPaid)
             for (const uint64_t slice : {uint64_t{1}, uint64_t{7}, uint64_t{1000}, uint64_t{1} << 30}) {
                 kgh::LeastSumsBound bound(c.values, c.amount, summed);
                 ASSERT_TRUE(bound.usable());
-                const kgh::WideCount grown = grownToTheEnd(bound, ways, slice);
+                const kgh::WideCount grown = grownToTheEnd(bound, ways, slice, smallest(c.values) / 8);
                 EXPECT_TRUE(bound.done());
                 EXPECT_EQ(grown, kgh::WideCount(combinationsPaid(c.values, c.amount, bound.summed())))
                     << bound.summed() << " summed, slice " << slice;
@@ -145,7 +151,7 @@ TEST(LeastSumsBound, NeverAboveTheWaysAndEarlyAtTheFirstPoint)
                 bound.grow(million, kgh::LeastSumsBound::kMostSteps / 4);
                 EXPECT_GE(bound.bound(), million);
             }
-            grownToTheEnd(bound, ways, uint64_t{1} << 20);
+            grownToTheEnd(bound, ways, uint64_t{1} << 20, smallest(values) / 8);
         }
     }
 }
