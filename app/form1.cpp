@@ -8,6 +8,7 @@
 #include <variant>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -378,6 +379,11 @@ int TForm1::label4TextWidth(std::string_view text)
 
 void TForm1::processEvents()
 {
+    // Input read while the window was only kept alive waits in the platform's queue, and on X11
+    // that queue is looked at again only when the dispatcher is woken: without new X events (a
+    // run whose event points are far apart) a key or click would wait for the run's end.
+    if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
+        dispatcher->wakeUp();
     QCoreApplication::processEvents();
 }
 
