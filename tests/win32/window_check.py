@@ -117,6 +117,12 @@ ENDLESS = "2147483647"
 LARGE_VALUES = {f"E{slot}": text for slot, text in enumerate(
     ["1", "2", "3", "5", "7", "11", "1000003", "2000003", "3000017", "5000011", "7000003", "9000011"], start=1)}
 LARGE_AMOUNT = "2147483647"
+# Twelve values drawn in 2·10^6..10^7: 24,607,052 ways at 500000000, counted whole in 1.2 to 1.7 s
+# natively on a 15-core machine, no progress point known from the count before it ends.
+MILLIONS = {f"E{slot}": text for slot, text in enumerate(
+    ["3996191", "6971432", "6565325", "3094065", "5103408", "9683501", "7066048", "5976649", "7248922", "6872540",
+     "2549695", "7080137"], start=1)}
+MILLIONS_AMOUNT = "500000000"
 # Seconds from the press of Esc to "Abbruch" in EA.
 CANCEL_LIMIT = 0.5
 # Seconds from a click on the check box during a run of large values to the list's first row.
@@ -799,18 +805,18 @@ class Check:
                                   lambda texts: texts[0] and PROGRESS.match(texts[0]) and texts[1] == "", timeout=60)
         return clicked if self.expect(f"{what}: a progress figure is drawn", running, repr(self.run_texts())) else None
 
-    def wait_into_run(self, clicked, what):
-        """Waits until a second has passed since the click; whether the run still goes on then."""
-        time.sleep(max(0.0, clicked + 1.0 - time.monotonic()))
+    def wait_into_run(self, clicked, what, into=1.0):
+        """Waits until `into` seconds have passed since the click; whether the run still goes on then."""
+        time.sleep(max(0.0, clicked + into - time.monotonic()))
         ea, label = self.run_texts()
-        return self.expect(f"{what}: the run still goes on a second in", label == "" and PROGRESS.match(ea or ""),
+        return self.expect(f"{what}: the run still goes on {into} s in", label == "" and PROGRESS.match(ea or ""),
                            f"EA {ea!r}, Label4 {label!r}")
 
-    def cancel_a_second_in(self, what, press):
-        """Starts a run of large values and a second into it cancels it with press (what names it):
-        "Abbruch" must show within half a second. False when no run could be started."""
+    def cancel_a_second_in(self, what, press, into=1.0):
+        """Starts a run of large values and `into` seconds into it cancels it with press (what names
+        it): "Abbruch" must show within half a second. False when no run could be started."""
         clicked = self.start_large_run("large values" if what == "Esc" else f"large values, {what}")
-        if clicked is None or not self.wait_into_run(clicked, f"large values, {what}"):
+        if clicked is None or not self.wait_into_run(clicked, f"large values, {what}", into):
             return False
         press()
         # From here the key or button has been pressed. A look that still misses "Abbruch" and began
@@ -824,7 +830,7 @@ class Check:
                 break
             missed_at = looked
         seen = time.monotonic() - pressed
-        self.expect_equal(f"large values: {what} a second into the run cancels it", (ea, label), ("Abbruch", ""))
+        self.expect_equal(f"large values: {what} {into} s into the run cancels it", (ea, label), ("Abbruch", ""))
         self.expect(f"large values: \"Abbruch\" within {CANCEL_LIMIT} s of {what}",
                     missed_at - pressed <= CANCEL_LIMIT, f"still not shown {missed_at - pressed:.2f} s after {what}")
         print(f"      (\"Abbruch\" seen {seen:.2f} s after {what}, not yet {missed_at - pressed:.2f} s after it)",
@@ -898,6 +904,34 @@ class Check:
               flush=True)
         self.stop_program()
 
+    def check_millions_run(self):
+        """Twelve values of millions at 500000000: no point is known from the count before it ends
+        (1.2 to 1.7 s natively on a 15-core machine), the least sums of the smallest values show
+        the first figures long before. Esc half a second in (a second in would meet the end of the
+        count on a fast machine) ends the run with "Abbruch" within half a second, and "Info"
+        clicked half a second into the next run opens its box while the run waits."""
+        self.start_program()
+        for name, text in MILLIONS.items():
+            self.set_field(name, text)
+        self.set_field("EB", MILLIONS_AMOUNT)
+        info = self.centre_of("Button2")
+        if not self.cancel_a_second_in("Esc (values of millions)", lambda: self.xdotool("key", "Escape"), into=0.5):
+            return
+        clicked = self.start_large_run("values of millions, Info")
+        if clicked is None or not self.wait_into_run(clicked, "values of millions, Info", into=0.5):
+            return
+        self.xdotool("mousemove", str(info[0]), str(info[1]), "click", "1")
+        boxes = self.wait("the info box opens", self.info_boxes, timeout=30)
+        held = self.run_texts()
+        if self.expect("values of millions: Info during the run shows its box, the run in progress",
+                       boxes and held[1] == "" and PROGRESS.match(held[0] or ""),
+                       f"{boxes!r}, EA and Label4 {held!r}"):
+            time.sleep(1.0)
+            self.expect_equal("values of millions: EA and Label4 stay while the box is open", self.run_texts(),
+                              held)
+            self.close_box_with_enter()
+        self.stop_program()
+
     def check_error_boxes(self):
         for fields, message, shown in ERRORS:
             self.start_program()
@@ -957,7 +991,8 @@ def main():
                      lambda: check.check_scaling(screenshot_144), check.check_dpi_change, check.check_keys,
                      check.check_counts, check.check_long_text_box,
                      lambda: check.check_listing(screenshot), check.check_cap, check.check_info_box,
-                     check.check_error_boxes, check.check_large_values_run, check.start_long_run_session, check.check_listing_mid_run,
+                     check.check_error_boxes, check.check_large_values_run, check.check_millions_run,
+                     check.start_long_run_session, check.check_listing_mid_run,
                      check.check_nested_run, check.check_info_box_during_run, check.check_close_during_run):
             try:
                 part()
