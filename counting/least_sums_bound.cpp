@@ -11,8 +11,6 @@
 namespace kgh {
 namespace {
 
-constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
-
 // At least the number of combinations of counts of `walked` (ascending) that pay at most
 // `amount`: the volume of the simplex they span, grown by the sum of the values (each such
 // combination's unit cube lies in it).
@@ -67,61 +65,14 @@ uint64_t LeastSumsBound::grow(const WideCount &wanted, uint64_t steps)
     if (!usable_ || done_)
         return 0;
     uint64_t worked = 0;
-    if (!least_) {
-        least_ = std::make_unique<uint32_t[]>(static_cast<size_t>(classes_));
-        std::fill_n(least_.get(), classes_, kNone);
-        least_[0] = 0;
+    if (!sums_) {
+        sums_.emplace(classes_, std::vector<int64_t>(ascending_.begin() + 1, ascending_.begin() + summed_), amount_);
         worked += static_cast<uint64_t>(classes_) / 8;
     }
-    if (!classesDone_)
-        worked += passOverClasses(steps > worked ? steps - worked : 0);
-    if (classesDone_)
+    if (!sums_->done())
+        worked += sums_->pass(steps > worked ? steps - worked : 0);
+    if (sums_->done())
         worked += walkCombinations(wanted, steps > worked ? steps - worked : 0);
-    return worked;
-}
-
-uint64_t LeastSumsBound::passOverClasses(uint64_t steps)
-{
-    const int64_t a = classes_;
-    uint32_t *const least = least_.get();
-    uint64_t worked = 0;
-    while (value_ < summed_) {
-        const int64_t b = ascending_[static_cast<size_t>(value_)];
-        const int64_t stride = b % a;
-        const int64_t cycles = std::gcd(a, b);
-        // A multiple of a adds no class; otherwise each cycle of classes r, r + b, ... (modulo
-        // a) is walked twice: its least sum then has passed along the whole cycle. The second
-        // time round ends where a class stays as it was (the ones after it then stay too).
-        const int64_t length = stride == 0 ? 0 : a / cycles;
-        while (length > 0 && cycle_ < cycles) {
-            int64_t r = stepInCycle_ == 0 ? cycle_ : classNow_;
-            const int64_t end = std::min<int64_t>(2 * length, stepInCycle_ + static_cast<int64_t>(steps - worked));
-            int64_t k = stepInCycle_;
-            for (; k < end; ++k) {
-                int64_t next = r + stride;
-                if (next >= a)
-                    next -= a;
-                const uint64_t sum = uint64_t{least[r]} + static_cast<uint64_t>(b);
-                const bool lower = least[r] != kNone && sum <= static_cast<uint64_t>(amount_) && sum < least[next];
-                if (lower)
-                    least[next] = static_cast<uint32_t>(sum);
-                else if (k >= length)
-                    break;
-                r = next;
-            }
-            worked += static_cast<uint64_t>(k - stepInCycle_);
-            if (k == end && end < 2 * length) {
-                stepInCycle_ = end;
-                classNow_ = r;
-                return worked;
-            }
-            stepInCycle_ = 0;
-            ++cycle_;
-        }
-        cycle_ = 0;
-        ++value_;
-    }
-    classesDone_ = true;
     return worked;
 }
 
@@ -132,11 +83,11 @@ void LeastSumsBound::chooseBands()
     constexpr size_t kBuckets = 1024;
     std::array<int64_t, kBuckets + 1> below{}; // below[i]: classes whose least sum is under edge i
     const auto edge = [this](size_t i) { return static_cast<int64_t>(i) * (amount_ + 1) / int64_t{kBuckets}; };
+    const uint32_t *const least = sums_->least();
     for (int64_t r = 0; r < classes_; ++r) {
-        if (least_[static_cast<size_t>(r)] == kNone)
+        if (least[r] == LeastSumsByClass::kNone)
             continue;
-        const auto bucket = static_cast<size_t>(int64_t{least_[static_cast<size_t>(r)]} * int64_t{kBuckets} /
-                                                (amount_ + 1));
+        const auto bucket = static_cast<size_t>(int64_t{least[r]} * int64_t{kBuckets} / (amount_ + 1));
         ++below[bucket + 1];
     }
     for (size_t i = 1; i <= kBuckets; ++i)
@@ -182,7 +133,7 @@ uint64_t LeastSumsBound::walkCombinations(const WideCount &wanted, uint64_t step
         worked += static_cast<uint64_t>(classes_) / 8;
     }
     const int64_t a = classes_;
-    const uint32_t *const least = least_.get();
+    const uint32_t *const least = sums_->least();
     const int64_t *const walked = &ascending_[static_cast<size_t>(summed_)];
     const int walkedCount = kSlotCount - summed_;
     const int64_t fast = walked[0];
@@ -219,7 +170,7 @@ uint64_t LeastSumsBound::walkCombinations(const WideCount &wanted, uint64_t step
             startBand();
         } else {
             done_ = true;
-            least_.reset();
+            sums_.reset();
             break;
         }
     }

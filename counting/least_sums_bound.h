@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "least_sums_by_class.h"
 #include "slots.h"
 #include "wide_count.h"
 
@@ -18,8 +20,7 @@ namespace kgh {
 //
 // The m smallest values, the least of them a, pay a remainder r whenever r is at least the least
 // sum of the other m - 1 that is congruent to r modulo a: a pays what is left. That least sum of
-// each class modulo a is found once, a few passes over the classes (Böcker and Lipták's round
-// robin). Then the combinations of counts of the larger values are walked as an odometer, and
+// each class modulo a is found once, a few passes over the classes (LeastSumsByClass). Then the combinations of counts of the larger values are walked as an odometer, and
 // each whose rest is paid that way adds one way (first the combinations with large rests, which
 // most classes pay). m is the smallest that keeps the walk and the
 // passes within kMostSteps: the fewer values walked, the more of the ways the bound reaches.
@@ -42,7 +43,7 @@ public:
     // Whether every combination has been looked at.
     bool done() const { return done_; }
     // Whether the least sums are found (the walk has begun).
-    bool passesDone() const { return classesDone_; }
+    bool passesDone() const { return sums_ && sums_->done(); }
     // The values whose least sums are found (the others are walked).
     int summed() const { return summed_; }
 
@@ -50,7 +51,6 @@ public:
     static constexpr int64_t kMostClasses = int64_t{1} << 24;
 
 private:
-    uint64_t passOverClasses(uint64_t steps);
     uint64_t walkCombinations(const WideCount &wanted, uint64_t steps);
     void chooseBands();
     void startBand();
@@ -61,17 +61,9 @@ private:
     int summed_ = 0;
     std::array<int64_t, kSlotCount> ascending_{};
     int64_t amount_ = 0;
-    int64_t classes_ = 0; // the smallest value, a
-    std::unique_ptr<uint32_t[]> least_;
+    int64_t classes_ = 0;                  // the smallest value, a
+    std::optional<LeastSumsByClass> sums_; // of the summed values but a, modulo a
     uint64_t bound_ = 0;
-
-    // The round robin: value `value_` (1..summed_ - 1) is added along the cycles of the classes
-    // that step by it, each cycle walked twice from its start `cycle_`.
-    bool classesDone_ = false;
-    int value_ = 1;
-    int64_t cycle_ = 0;
-    int64_t stepInCycle_ = 0; // up to twice the cycle's length
-    int64_t classNow_ = 0;
 
     // The rests are walked in bands, those where most classes have their least sum first, so
     // that the bound grows fastest where it starts: band k holds the rests from bands_[k] up to

@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "keep_alive.h"
 
 namespace kgh {
 namespace {
+
+// The passes over the classes may take a step for every kScanStepsPerPassStep children the scans
+// have looked at (a pass's step misses the cache, a scan's does not), so that they cost the
+// listing about as much time as they save it from then on, and never delay its first rows much.
+constexpr uint64_t kScanStepsPerPassStep = 8;
 
 bool inRange(int64_t r)
 {
@@ -25,6 +31,40 @@ const LinearCongruence &ListingSearch::congruence(int64_t step, int64_t divisor)
     if (!congruence_ || !congruence_->solves(step, divisor))
         congruence_.emplace(step, divisor);
     return *congruence_;
+}
+
+const LeastSumsByClass *ListingSearch::sumsUpToSlot(int slot, const std::array<int64_t, 4> &values)
+{
+    if (values[0] <= 1 || values[0] > kMostClasses)
+        return nullptr;
+    Sums &at = sums_[static_cast<size_t>(slot - 3)];
+    if (values != at.valuesFor) {
+        at.sums.reset();
+        at.valuesFor = values;
+        at.unavailable = false;
+    }
+    if (at.unavailable)
+        return nullptr;
+    if (!at.sums) {
+        try {
+            at.sums.emplace(values[0], std::vector<int64_t>(values.begin() + 1, values.begin() + slot),
+                            std::numeric_limits<int32_t>::max());
+        } catch (const std::bad_alloc &) {
+            at.unavailable = true; // the scans answer alone
+            return nullptr;
+        }
+    }
+    if (!at.sums->done()) {
+        const uint64_t allowed = scanned_ / kScanStepsPerPassStep;
+        if (passed_ < allowed) {
+            const uint64_t worked = at.sums->pass(allowed - passed_);
+            passed_ += worked;
+            KeepAlive::work(worked);
+        }
+        if (!at.sums->done())
+            return nullptr;
+    }
+    return &*at.sums;
 }
 
 int64_t ListingSearch::nextAtSlot2(int32_t value1, int32_t value2, int32_t remainder, int64_t first, int32_t q)
@@ -46,7 +86,14 @@ int64_t ListingSearch::nextAtSlot3(int32_t value1, int32_t value2, int32_t value
     const int64_t divisor = std::abs(int64_t{value1});
     if (divisor <= 1 || value2 <= 0 || value3 <= 0 || q < first || remainder - int64_t{q} * value3 < 0)
         return first;
-    return scanSlot3(congruence(value2, divisor), value2, value3, remainder, first, q);
+    // The children from first on, where they run to the last that fits, hold a way exactly when
+    // V1, V2 and V3 pay what is left after first times V3.
+    const LeastSumsByClass *sums = sumsUpToSlot(3, {value1, value2, value3, 0});
+    if (sums != nullptr && remainder - (int64_t{q} + 1) * value3 < 0 && !sums->pays(remainder - first * value3))
+        return int64_t{q} + 1;
+    const int64_t next = scanSlot3(congruence(value2, divisor), value2, value3, remainder, first, q);
+    scanned_ += static_cast<uint64_t>(next - first + 1);
+    return next;
 }
 
 int64_t ListingSearch::nextAtSlot4(const std::array<int32_t, 4> &values, int32_t remainder, int64_t first, int32_t q)
@@ -59,11 +106,25 @@ int64_t ListingSearch::nextAtSlot4(const std::array<int32_t, 4> &values, int32_t
     const int64_t value4 = values[3];
     if (divisor <= 1 || value2 <= 0 || value3 <= 0 || value4 <= 0 || q < first || remainder - int64_t{q} * value4 < 0)
         return first;
+    // As one level down: the node from first on may hold no way at all.
+    const LeastSumsByClass *upTo4 = sumsUpToSlot(4, {values[0], value2, value3, value4});
+    if (upTo4 != nullptr && remainder - (int64_t{q} + 1) * value4 < 0 && !upTo4->pays(remainder - first * value4))
+        return int64_t{q} + 1;
+    if (const LeastSumsByClass *sums = sumsUpToSlot(3, {values[0], value2, value3, 0})) {
+        for (int64_t child = first; child <= q; ++child) {
+            if (sums->pays(remainder - child * value4))
+                return child;
+        }
+        KeepAlive::work(static_cast<uint64_t>(int64_t{q} + 1 - first));
+        return int64_t{q} + 1;
+    }
     const LinearCongruence &solutions = congruence(value2, divisor);
     for (int64_t child = first; child <= q; ++child) {
         const int64_t below = remainder - child * value4;
         const int64_t last = below / value3;
-        if (scanSlot3(solutions, value2, value3, below, 0, last) <= last)
+        const int64_t next = scanSlot3(solutions, value2, value3, below, 0, last);
+        scanned_ += static_cast<uint64_t>(next + 1);
+        if (next <= last)
             return child;
     }
     return int64_t{q} + 1;

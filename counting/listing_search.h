@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "congruence.h"
+#include "least_sums_by_class.h"
 
 namespace kgh {
 
@@ -31,14 +32,30 @@ public:
     // values: those of slots 1 to 4.
     int64_t nextAtSlot4(const std::array<int32_t, 4> &values, int32_t remainder, int64_t first, int32_t q);
 
+    // The most classes the least sums modulo slot 1 may take (4 bytes each).
+    static constexpr int64_t kMostClasses = int64_t{1} << 24;
+
 private:
     const LinearCongruence &congruence(int64_t step, int64_t divisor);
+    // The least sums of the values of slots 2 to `slot` (3 or 4) by class modulo V1 > 1 (a node of
+    // that slot with remainder r >= 0 holds a way exactly when V1 and those values pay r), once
+    // they are found: a slice of the passes at each call until then. Null while they are not at
+    // hand. values: those of slots 1 to `slot`.
+    const LeastSumsByClass *sumsUpToSlot(int slot, const std::array<int64_t, 4> &values);
     // The first of the children first..q of slot 3's node whose node of slot 2 holds a way, for
     // V1 other than 0, -1 and 1, V2 > 0, V3 > 0 and remainder - q * V3 >= 0.
     static int64_t scanSlot3(const LinearCongruence &solutions, int64_t value2, int64_t value3, int64_t remainder,
                              int64_t first, int64_t q);
 
     std::optional<LinearCongruence> congruence_; // slot 2's steps modulo slot 1's value
+    struct Sums {
+        std::optional<LeastSumsByClass> sums;
+        std::array<int64_t, 4> valuesFor{}; // the values of slots 1 to its slot they are for
+        bool unavailable = false;           // for those values: no memory for them
+    };
+    std::array<Sums, 2> sums_; // up to slots 3 and 4
+    uint64_t scanned_ = 0;     // children the scans have looked at
+    uint64_t passed_ = 0;      // steps of the passes over the classes
 };
 
 } // namespace kgh
