@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 namespace kgh {
@@ -35,11 +34,8 @@ LeastSumsBound::LeastSumsBound(const std::array<int32_t, kSlotCount> &values, in
     std::sort(ascending_.begin(), ascending_.end());
     amount_ = amount;
     classes_ = ascending_[0];
-    if (classes_ > kMostClasses)
+    if (classes_ > LeastSumsByClass::kMostClasses)
         return;
-    rest_ = amount_;
-    fastRest_ = amount_;
-    fastClass_ = amount_ % classes_;
     if (summed > 0) {
         summed_ = std::min(summed, kSlotCount - 1);
         usable_ = true;

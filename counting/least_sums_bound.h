@@ -48,7 +48,6 @@ public:
     int summed() const { return summed_; }
 
     static constexpr uint64_t kMostSteps = uint64_t{1} << 28;
-    static constexpr int64_t kMostClasses = int64_t{1} << 24;
 
 private:
     uint64_t walkCombinations(const WideCount &wanted, uint64_t steps);

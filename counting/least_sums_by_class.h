@@ -17,6 +17,8 @@ namespace kgh {
 class LeastSumsByClass {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
+    // The most classes the sums are kept for (64 MiB).
+    static constexpr int64_t kMostClasses = int64_t{1} << 24;
 
     // Allocates the classes (may throw std::bad_alloc); values and cap positive, modulus > 0.
     LeastSumsByClass(int64_t modulus, std::vector<int64_t> values, int64_t cap);

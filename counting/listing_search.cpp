@@ -35,7 +35,7 @@ const LinearCongruence &ListingSearch::congruence(int64_t step, int64_t divisor)
 
 const LeastSumsByClass *ListingSearch::sumsUpToSlot(int slot, const std::array<int64_t, 4> &values)
 {
-    if (values[0] <= 1 || values[0] > kMostClasses)
+    if (values[0] <= 1 || values[0] > LeastSumsByClass::kMostClasses)
         return nullptr;
     Sums &at = sums_[static_cast<size_t>(slot - 3)];
     if (values != at.valuesFor) {

@@ -32,9 +32,6 @@ public:
     // values: those of slots 1 to 4.
     int64_t nextAtSlot4(const std::array<int32_t, 4> &values, int32_t remainder, int64_t first, int32_t q);
 
-    // The most classes the least sums modulo slot 1 may take (4 bytes each).
-    static constexpr int64_t kMostClasses = int64_t{1} << 24;
-
 private:
     const LinearCongruence &congruence(int64_t step, int64_t divisor);
     // The least sums of the values of slots 2 to `slot` (3 or 4) by class modulo V1 > 1 (a node of

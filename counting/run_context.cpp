@@ -31,14 +31,12 @@ constexpr uint32_t kLateMs = 25;
 constexpr uint64_t kLowerBoundTrialTerms = 4096;
 constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
 // The bound by least sums costs about half as much a way as the count itself, so it works only
-// where that is worth it: until the run's first figure is drawn (a head start of about the time
-// it needs to find that point for values of a few million), once events have waited for
-// kLeastSumsQuietMs since they were last let through, and once a cancel is requested (the run
-// then ends at the next point). It does about kLeastSumsStepsPerMs of its steps a millisecond,
-// in slices of kLeastSumsSlice steps, more once events have waited for a while or a cancel is
-// requested.
-constexpr uint64_t kLeastSumsStepsPerMs = 500'000;
-constexpr uint64_t kLeastSumsHeadStartMs = 60;
+// where that is worth it: until the run's first figure is drawn (a head start of the steps it
+// needs to find that point for values of a few million, about 60 ms), once events have waited
+// for kLeastSumsQuietMs since they were last let through, and once a cancel is requested (the run
+// then ends at the next point). It works in slices of kLeastSumsSlice steps, more once events
+// have waited for a while or a cancel is requested.
+constexpr uint64_t kLeastSumsHeadStartSteps = 30'000'000;
 constexpr uint32_t kLeastSumsQuietMs = 150;
 constexpr uint64_t kLeastSumsSlice = uint64_t{1} << 15;
 constexpr uint64_t kLeastSumsSliceWhenLate = uint64_t{1} << 17;
@@ -323,7 +321,7 @@ void RunContext::growLeastSums(const WideCount &wanted, bool late, bool cancelli
     if (!leastSumsFromMs_)
         leastSumsFromMs_ = now;
     const uint32_t quiet = std::min(now - lastEventsMs_, now - *leastSumsFromMs_);
-    const bool headStart = lastFigure_.isZero() && leastSumsSteps_ < kLeastSumsHeadStartMs * kLeastSumsStepsPerMs;
+    const bool headStart = lastFigure_.isZero() && leastSumsSteps_ < kLeastSumsHeadStartSteps;
     if (!headStart && quiet < kLeastSumsQuietMs && !cancelling && !leastSumsOnly_)
         return;
     uint64_t slice = late ? kLeastSumsSliceWhenLate : kLeastSumsSlice;

@@ -282,9 +282,10 @@ std::vector<std::string> lastOfEachRunOfFigures(std::vector<std::string> lines)
 }
 
 // The fast run against a visit of every way on one script, for every mix given of the counts'
-// sources and of the slices of work between looks at the clock.
+// sources and of the slices of work between looks at the clock (points ahead known from the
+// least sums alone where asked).
 void expectFastAsPlain(const std::string &script, std::initializer_list<bool> seriesOnlyCases,
-                       std::initializer_list<int64_t> stepsPerCheckCases)
+                       std::initializer_list<int64_t> stepsPerCheckCases, bool leastSumsOnly = false)
 {
     const auto expected = kgh::testing::runScriptPlain(script);
     for (const bool seriesOnly : seriesOnlyCases) {
@@ -292,6 +293,7 @@ void expectFastAsPlain(const std::string &script, std::initializer_list<bool> se
             kgh::headless::Options fast;
             fast.run.seriesOnly = seriesOnly;
             fast.run.stepsPerCheck = stepsPerCheck;
+            fast.run.leastSumsOnly = leastSumsOnly;
             EXPECT_EQ(runScript(script, fast), expected)
                 << (seriesOnly ? "series only" : "counts as chosen") << ", steps per check: " << stepsPerCheck;
         }
@@ -415,18 +417,9 @@ TEST(FastAgainstPlain, EventsAtPointsKnownFromLeastSums)
         {"listing switched on later", "@3 check\n"},
         {"a nested run changes a value, then a cancel", "@1 E12 150\n@1 EB 3\n@1 ok\n@1 EB 2500\n@3 esc\n"},
     };
-    const auto expectAsPlain = [](const std::string &script) {
-        const auto expected = kgh::testing::runScriptPlain(script);
-        for (const int64_t stepsPerCheck : {0, 1}) {
-            kgh::headless::Options fast;
-            fast.run.leastSumsOnly = true;
-            fast.run.stepsPerCheck = stepsPerCheck;
-            EXPECT_EQ(runScript(script, fast), expected) << "steps per check: " << stepsPerCheck;
-        }
-    };
     for (const auto &[name, events] : table) {
         SCOPED_TRACE(name);
-        expectAsPlain(values + events + "ok\ndump\n");
+        expectFastAsPlain(values + events + "ok\ndump\n", {false}, {0, 1}, true);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "least_sums_bound.h"
+#include "least_sums_by_class.h"
 #include "subtree_counts.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST(LeastSumsBound, NeverAboveTheWaysAndEarlyAtTheFirstPoint)
 TEST(LeastSumsBound, NotUsableWhereItCannotFit)
 {
     Values large{};
-    large.fill(static_cast<int32_t>(kgh::LeastSumsBound::kMostClasses) + 1);
+    large.fill(static_cast<int32_t>(kgh::LeastSumsByClass::kMostClasses) + 1);
     EXPECT_FALSE(kgh::LeastSumsBound(large, 2147483647).usable());
     Values withZero{};
     withZero.fill(5);
