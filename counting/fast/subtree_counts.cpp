@@ -76,6 +76,19 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
     return residues * halvings * (used + 1) / 2 * elements * kSeriesNsPerElementPass;
 }
 
+// About the nanoseconds a step of a block's passes takes and one call of slot 3's formula (and
+// what it reports to KeepAlive), as measured on the development machine.
+constexpr double kSeriesNsPerOperation = 0.5;
+constexpr double kFormulaNs = 250;
+constexpr uint64_t kFormulaSteps = 256;
+// A count by children that costs this little is as good as answered at once; below a
+// quarter of a block it is cheaper than the block even where that block would answer a few
+// neighbours as well (the estimate is a bound, about twice the work done); where no block fits it is taken up to a few seconds of work, which a
+// visit would take as well, without its event points.
+constexpr double kAtOnceNs = 100'000;
+constexpr double kBlockShare = 4;
+constexpr double kMostChildrenNs = 2e9;
+
 // Up to this size a bar's table costs less than a block of series coefficients.
 constexpr int64_t kSmallBar = int64_t{1} << 16;
 
@@ -335,7 +348,103 @@ bool SubtreeCounts::waysInOrder(int slot, int32_t remainder, WideCount &out)
         out = sparse->ways(slot, counted);
         return true;
     }
-    return seriesWays(slot, counted, out);
+    return countedWays(slot, counted, out);
+}
+
+bool SubtreeCounts::countedWays(int slot, int64_t counted, WideCount &out)
+{
+    // A block at hand answers at once; a small subtree is summed child by child for less than
+    // a block would cost; where no block fits, the one coefficient alone may still count it.
+    if (coveringBlock(slot, counted) != nullptr || (slot == kSlotCount && counted == amountCounted()))
+        return seriesWays(slot, counted, out);
+    if (knownWays(slot, counted, out))
+        return true;
+    const double children = childrenNs(slot, counted);
+    const double block = seriesOperations(counted_, slot, counted) * kSeriesNsPerOperation;
+    bool found = false;
+    if (children <= kAtOnceNs || children * kBlockShare <= block)
+        found = waysByChildren(slot, counted, out);
+    else if (seriesWays(slot, counted, out))
+        return true;
+    else if (singleSeriesNs(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted) < children)
+        found = singleWays(slot, counted, out);
+    else if (children <= kMostChildrenNs)
+        found = waysByChildren(slot, counted, out);
+    if (found && children > kAtOnceNs) {
+        if (known_.size() >= kMostKnown)
+            known_.erase(known_.begin());
+        known_.push_back(KnownCount{slot, counted, out});
+    }
+    return found;
+}
+
+bool SubtreeCounts::knownWays(int slot, int64_t counted, WideCount &out) const
+{
+    for (const KnownCount &known : known_) {
+        if (known.slot == slot && known.remainder == counted) {
+            out = known.ways;
+            return true;
+        }
+    }
+    return false;
+}
+
+double SubtreeCounts::childrenNs(int slot, int64_t counted) const
+{
+    // The children are summed down to slot 3's formula (the tables, where they answer, only
+    // save time): one call for each tuple of counts of the slots above it whose sizes stay
+    // within the remainder. Those tuples are at most the lattice points of the simplex they
+    // span, grown by the values' sum (each point's unit box lies inside it).
+    if (seriesOnly_ || slot < 4 || counted < 0)
+        return std::numeric_limits<double>::infinity();
+    double logTuples = 0;
+    double grown = static_cast<double>(counted);
+    int n = 0;
+    for (size_t i = 3; i < static_cast<size_t>(slot); ++i) {
+        if (counted_[i] > counted)
+            continue; // only its count 0 fits
+        grown += static_cast<double>(counted_[i]);
+        logTuples -= std::log(static_cast<double>(counted_[i]));
+        ++n;
+    }
+    logTuples += n * std::log(grown) - std::lgamma(n + 1.0);
+    return std::exp(std::max(logTuples, 0.0)) * kFormulaNs;
+}
+
+bool SubtreeCounts::waysByChildren(int slot, int64_t counted, WideCount &out)
+{
+    // W(slot, r) = the sum over the counts c of slot of W(slot - 1, r - c * v).
+    const int64_t value = counted_[static_cast<size_t>(slot - 1)];
+    WideCount sum;
+    for (int64_t rest = counted; rest >= 0; rest -= value) {
+        WideCount ways;
+        if (slot - 1 == 3) {
+            ways = WideCount(waysWithThreeValues(counted_[0], counted_[1], counted_[2], rest));
+            KeepAlive::work(kFormulaSteps);
+        } else if (slot - 1 <= tables_->levels() && rest <= std::numeric_limits<int32_t>::max() &&
+                   tables_->ways(slot - 1, static_cast<int32_t>(rest), ways)) {
+            KeepAlive::work();
+        } else if (coveringBlock(slot - 1, rest) == nullptr || !seriesWays(slot - 1, rest, ways)) {
+            if (!waysByChildren(slot - 1, rest, ways))
+                return false;
+        }
+        sum += ways;
+    }
+    out = sum;
+    return true;
+}
+
+bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
+{
+    size_t held = 0;
+    for (const CachedBlock &block : blocks_)
+        held += block.block.bytes();
+    try {
+        return CoefficientBlock::single(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted,
+                                        kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes), out);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
 }
 
 bool SubtreeCounts::plainTableWays(WideCount &out) const
@@ -537,7 +646,9 @@ bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
         return true;
     if (sparse_ != nullptr && slot <= sparse_->levels() && counted <= amountCounted())
         return true;
-    return coveringBlock(slot, counted) != nullptr;
+    WideCount known;
+    return coveringBlock(slot, counted) != nullptr || knownWays(slot, counted, known) ||
+           childrenNs(slot, counted) <= kAtOnceNs;
 }
 
 const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)

@@ -129,6 +129,11 @@ private:
     void buildBarredLevels();
     bool plainTableWays(WideCount &out) const;
     bool seriesWays(int slot, int64_t remainder, WideCount &out);
+    bool countedWays(int slot, int64_t remainder, WideCount &out);
+    bool waysByChildren(int slot, int64_t remainder, WideCount &out);
+    double childrenNs(int slot, int64_t remainder) const;
+    bool singleWays(int slot, int64_t remainder, WideCount &out);
+    bool knownWays(int slot, int64_t remainder, WideCount &out) const;
     const MeetInTheMiddle *sparseSums();
     bool visitEndsInAnError(int slot, int32_t remainder) const;
     int64_t amountCounted() const;
@@ -147,6 +152,15 @@ private:
     // By slot: the least value of slots 2..slot.
     std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
     std::vector<CachedBlock> blocks_;
+    // Counts that took long to find without a block (by children or a single coefficient),
+    // the latest last: the walk to a position asks some of them more than once.
+    struct KnownCount {
+        int slot;
+        int64_t remainder;
+        WideCount ways;
+    };
+    std::vector<KnownCount> known_;
+    static constexpr size_t kMostKnown = 256;
     // The sums met in the middle, once asked for (none where they would cost more than the
     // series).
     std::unique_ptr<MeetInTheMiddle> sparse_;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -328,6 +329,33 @@ TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
     kgh::WideCount found;
     for (int attempt = 0; attempt < 3; ++attempt)
         EXPECT_THROW(kgh::countByResidueMeeting(*plan, 2147483647, size_t{1} << 30, found), std::runtime_error);
+}
+
+// Values of millions at hundreds of millions, where no block of the series fits in above a few
+// levels: the small subtrees are summed child by child, the others counted as one coefficient.
+// Each level's count is the whole count of its values alone (those above it made too large to
+// be used), which neither sums children nor asks another level.
+TEST(SubtreeCounts, LargeValuesAgreeWithTheWholeCountsOfTheirLevels)
+{
+    const Values values{3996191, 6971432, 6565325, 3094065, 5103408, 9683501,
+                        7066048, 5976649, 7248922, 6872540, 2549695, 7080137};
+    const auto counts = kgh::SubtreeCounts::build(values, 310000000);
+    struct Row {
+        int slot;
+        int32_t remainder;
+    };
+    for (const Row row : {Row{4, 244538945}, Row{5, 301157659}, Row{6, 244654279}, Row{7, 250000001}, Row{8, 150000000},
+                          Row{9, 300000000}, Row{10, 283456789}, Row{11, 299999999}}) {
+        SCOPED_TRACE("slot " + std::to_string(row.slot) + ", remainder " + std::to_string(row.remainder));
+        Values alone = values;
+        std::fill(alone.begin() + row.slot, alone.end(), std::numeric_limits<int32_t>::max());
+        kgh::WideCount expected;
+        ASSERT_TRUE(kgh::SubtreeCounts::build(alone, row.remainder)->ways(12, row.remainder, expected));
+        kgh::WideCount found;
+        ASSERT_TRUE(counts->ways(row.slot, row.remainder, found));
+        EXPECT_EQ(found, expected);
+        EXPECT_FALSE(expected.isZero()) << "a level without ways shows little";
+    }
 }
 
 // With one sign the whole count does not depend on the order of the values: the same values
