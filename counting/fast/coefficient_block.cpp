@@ -66,6 +66,36 @@ CoefficientBlock CoefficientBlock::compute(std::span<const int64_t> values, int6
     return block;
 }
 
+CoefficientBlock CoefficientBlock::everyUpTo(std::span<const int64_t> values, int64_t top)
+{
+    CoefficientBlock block;
+    block.top_ = top;
+    block.width_ = static_cast<size_t>(std::max<int64_t>(top, 0)) + 1;
+    std::vector<uint64_t> &a = block.data_;
+    a.assign(block.width_, 0);
+    if (top < 0)
+        return block;
+    // a(r) lies at a[top - r]; a(0) = 1.
+    a.back() = 1;
+    for (const int64_t v : valuesUpTo(values, top)) {
+        const auto step = static_cast<size_t>(v);
+        // a(r) += a(r - v) for r from v up, in runs of at most v remainders, which never read
+        // what they write.
+        KeepAlive::inStretches(step, a.size(), 1, [&a, step](size_t from, size_t to) {
+            while (from < to) {
+                const size_t end = std::min(to, from + step);
+                const size_t n = end - from;
+                uint64_t *__restrict out = a.data() + (a.size() - end);
+                const uint64_t *__restrict in = out + step;
+                for (size_t i = 0; i < n; ++i)
+                    out[i] += in[i];
+                from = end;
+            }
+        });
+    }
+    return block;
+}
+
 void CoefficientBlock::addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const
 {
     if (index < 0)

@@ -27,6 +27,10 @@ public:
     // cannot take part in paying top or less). Throws std::bad_alloc like any allocation.
     static CoefficientBlock compute(std::span<const int64_t> values, int64_t top, size_t width);
 
+    // Every coefficient a(0) .. a(top), where each fits into 64 bits (boundBits at most 64): the
+    // loops' own recurrence, one pass a value, without the halvings a block of that width takes.
+    static CoefficientBlock everyUpTo(std::span<const int64_t> values, int64_t top);
+
     // The one coefficient a(top) alone, where it fits into budgetBytes: from its residues
     // modulo 2^w, 2^w - 1 and primes below 2^(w - 1) (one word of w bits an element, as many
     // moduli as a bound on the count asks for), worked out on this thread and, where there are

@@ -80,6 +80,8 @@ double singleSeriesNs(std::span<const int64_t> values, int64_t top)
 // what it reports to KeepAlive), as measured on the development machine.
 constexpr double kSeriesNsPerOperation = 0.5;
 constexpr double kFormulaNs = 250;
+// ... and one element of a pass of CoefficientBlock::everyUpTo.
+constexpr double kEveryUpToNsPerElement = 0.6;
 constexpr uint64_t kFormulaSteps = 256;
 // A count by children that costs this little is as good as answered at once; below a
 // quarter of a block it is cheaper than the block even where that block would answer a few
@@ -653,6 +655,8 @@ bool SubtreeCounts::answersAtOnce(int slot, int32_t remainder) const
 
 const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
 {
+    if (const CachedBlock *every = addEveryUpToAmount(slot, top))
+        return every;
     const std::span<const int64_t> values(counted_.data(), static_cast<size_t>(slot));
     int64_t sum = 0;
     for (const int64_t v : values)
@@ -683,6 +687,24 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
         }));
     }
     blocks_.push_back(CachedBlock{slot, CoefficientBlock::compute(values, top, static_cast<size_t>(width)), ++uses_});
+    return &blocks_.back();
+}
+
+const SubtreeCounts::CachedBlock *SubtreeCounts::addEveryUpToAmount(int slot, int64_t top)
+{
+    // Where every count up to the amount fits into 64 bits, and the top level's coefficients
+    // from 0 to the amount into the memory of a block and a half, they answer every later
+    // count at once, for about what this one block's halvings would cost.
+    const std::span<const int64_t> all(counted_.data(), static_cast<size_t>(levels_));
+    const int64_t amount = amountCounted();
+    if (seriesOnly_ || top > amount || static_cast<uint64_t>(amount + 1) * sizeof(uint64_t) > kEveryUpToBudgetBytes ||
+        CoefficientBlock::boundBits(all, amount) > 64)
+        return nullptr;
+    const double every = static_cast<double>(levels_) * static_cast<double>(amount + 1) * kEveryUpToNsPerElement;
+    if (every > 2 * seriesOperations(counted_, slot, top) * kSeriesNsPerOperation)
+        return nullptr;
+    blocks_.clear();
+    blocks_.push_back(CachedBlock{levels_, CoefficientBlock::everyUpTo(all, amount), ++uses_});
     return &blocks_.back();
 }
 

@@ -102,6 +102,9 @@ public:
 
     // Memory the series blocks may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{400} << 20;
+    // Memory every coefficient up to the amount may take, in place of the blocks: on 64-bit
+    // targets twice theirs (where the whole count may take more still).
+    static constexpr size_t kEveryUpToBudgetBytes = sizeof(void *) >= 8 ? 2 * kSeriesBudgetBytes : kSeriesBudgetBytes;
     // Memory the sums met in the middle may take.
     static constexpr size_t kSparseBudgetBytes = size_t{256} << 20;
     // Memory the whole count may take while it is worked out, given back when it returns: it is
@@ -140,6 +143,7 @@ private:
     const CachedBlock *blockFor(int slot, int64_t remainder);
     const CachedBlock *coveringBlock(int slot, int64_t remainder) const;
     const CachedBlock *addBlock(int slot, int64_t top);
+    const CachedBlock *addEveryUpToAmount(int slot, int64_t top);
 
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
