@@ -19,6 +19,32 @@ double approximately(const WideCount &count)
     return std::stod(count.toDecimal());
 }
 
+// The last child in lo + 1 .. hi - 1 whose ways from it on, as the estimate scaled to the
+// counts at lo and hi says, stay above `above`; lo where none does, or where the estimate
+// says nothing.
+int64_t estimatedLastAbove(const ChildWays &children, int64_t lo, const WideCount &fromLo, int64_t hi,
+                           const WideCount &fromHi, const WideCount &above)
+{
+    const double atLo = children.estimate(lo);
+    if (!(atLo > 0))
+        return lo;
+    const double scaleLo = approximately(fromLo) / atLo;
+    const double atHi = children.estimate(hi);
+    const double scaleHi = atHi > 0 && !fromHi.isZero() ? approximately(fromHi) / atHi : scaleLo;
+    const double target = approximately(above);
+    const auto scaled = [&](int64_t child) {
+        const double share = static_cast<double>(child - lo) / static_cast<double>(hi - lo);
+        return children.estimate(child) * (scaleLo + (scaleHi - scaleLo) * share);
+    };
+    int64_t last = lo;
+    int64_t beyond = hi;
+    while (beyond - last > 1) {
+        const int64_t middle = last + (beyond - last) / 2;
+        (scaled(middle) > target ? last : beyond) = middle;
+    }
+    return last;
+}
+
 } // namespace
 
 std::optional<LeadingChildren> leadingChildrenShortOf(const ChildWays &children, const WideCount &fromFirst,
@@ -43,6 +69,7 @@ std::optional<LeadingChildren> leadingChildrenShortOf(const ChildWays &children,
     int64_t widthMark = hi - lo;
     int stalls = 0;
     int missed = 0; // long computations in a row that did not halve the children left
+    int estimateMisses = 0;
     int64_t stepLo = 1;
     int64_t stepHi = 1;
     const auto ask = [&](int64_t child) {
@@ -71,7 +98,20 @@ std::optional<LeadingChildren> leadingChildrenShortOf(const ChildWays &children,
     };
     while (hi - lo > 1) {
         int64_t guess = lo + (hi - lo) / 2;
-        if (!bisect && previous < 0) {
+        const bool estimated = !bisect && children.estimate && estimateMisses < 2;
+        if (estimated) {
+            // The point lies where the ways from a child on drop to fromFirst - wanted.
+            WideCount fromLo = fromFirst;
+            fromLo -= shortWays;
+            WideCount fromHi = fromFirst;
+            fromHi -= reachingWays;
+            WideCount above = fromFirst;
+            above -= wanted;
+            guess = estimatedLastAbove(children, lo, fromLo, hi, fromHi, above);
+            // The child after the one guessed closes the bracket where the guess was right.
+            if (guess == lo)
+                guess = lo + 1;
+        } else if (!bisect && previous < 0) {
             guess = lo + 1; // the point usually lies in one of the first children
         } else if (!bisect) {
             // The ways one child adds near lo, and what is left to the point from there.
@@ -126,6 +166,8 @@ std::optional<LeadingChildren> leadingChildrenShortOf(const ChildWays &children,
         // there comes nearer: two in a row that did not halve the children left, and the
         // next one halves them.
         missed = 2 * (hi - lo) > before ? missed + 1 : 0;
+        // An estimate that missed twice is not asked again in this search.
+        estimateMisses += estimated && 2 * (hi - lo) > before ? 1 : 0;
         bisect = bisect || missed >= 2;
     }
     assert(shortWays < wanted);

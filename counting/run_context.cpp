@@ -529,7 +529,10 @@ int64_t RunContext::addChildrenShortOfNextPoint(const Children &children, const 
 {
     // The most leading children that stay short of the next progress point.
     const ChildWays ways{[&children](int64_t child, WideCount &out) { return children.waysFrom(child, out); },
-                         [&children](int64_t child) { return children.answeredAtOnce(child); }};
+                         [&children](int64_t child) { return children.answeredAtOnce(child); },
+                         [&children](int64_t child) {
+                             return children.counts.approximateWays(children.slot, children.remainderOf(child));
+                         }};
     const std::optional<LeadingChildren> leading = leadingChildrenShortOf(ways, fromFirst, all, waysToNextStop(), first,
                                                                           q);
     if (!leading)

@@ -382,13 +382,36 @@ bool SubtreeCounts::countedWays(int slot, int64_t counted, WideCount &out)
 
 bool SubtreeCounts::knownWays(int slot, int64_t counted, WideCount &out) const
 {
-    for (const KnownCount &known : known_) {
-        if (known.slot == slot && known.remainder == counted) {
-            out = known.ways;
-            return true;
+    const auto find = [this](int s, int64_t r, WideCount &ways) {
+        for (const KnownCount &known : known_) {
+            if (known.slot == s && known.remainder == r) {
+                ways = known.ways;
+                return true;
+            }
         }
+        return false;
+    };
+    if (find(slot, counted, out))
+        return true;
+    // The level above, with this remainder and one count of its value less: the walk to a
+    // position asks for a child's ways after those of it and every one after it, and of every
+    // one after it. (A remainder under the value has that child alone.)
+    if (slot >= levels_ || counted < 0)
+        return false;
+    const int64_t value = counted_[static_cast<size_t>(slot)];
+    WideCount from;
+    if (!find(slot + 1, counted, from))
+        return false;
+    WideCount after;
+    if (counted < value) {
+        out = from;
+        return true;
     }
-    return false;
+    if (!find(slot + 1, counted - value, after) || from < after)
+        return false;
+    out = from;
+    out -= after;
+    return true;
 }
 
 double SubtreeCounts::childrenNs(int slot, int64_t counted) const
@@ -499,6 +522,24 @@ bool SubtreeCounts::visitEndsInAnError(int slot, int32_t remainder) const
             break;
     }
     return false;
+}
+
+double SubtreeCounts::approximateWays(int slot, int64_t remainder) const
+{
+    // The volume of the simplex the values span, its corner moved by half their sum: the
+    // first two terms of the number of ways where the values have no common divisor.
+    if (mixedSigns_ || slot < 1 || slot > levels_)
+        return 0;
+    const double counted = static_cast<double>(remainder) * sign_;
+    double halfSum = 0;
+    double logProduct = 0;
+    for (size_t i = 0; i < static_cast<size_t>(slot); ++i) {
+        halfSum += static_cast<double>(counted_[i]) / 2;
+        logProduct += std::log(static_cast<double>(counted_[i]));
+    }
+    if (counted + halfSum <= 0)
+        return 0;
+    return std::exp((slot - 1) * std::log(counted + halfSum) - std::lgamma(static_cast<double>(slot)) - logProduct);
 }
 
 bool SubtreeCounts::anyWay(int slot, int32_t remainder, bool &known)

@@ -82,6 +82,10 @@ public:
         return wholeKnown_;
     }
 
+    // About the ways found on entering slot's level with this remainder, from the leading
+    // terms of their number (values of one sign): for guesses only, 0 where there is none.
+    double approximateWays(int slot, int64_t remainder) const;
+
     // Whether slot's level finds any way with this remainder, where that can be told more
     // cheaply than by counting them (known says whether it could).
     bool anyWay(int slot, int32_t remainder, bool &known);

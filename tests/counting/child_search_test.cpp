@@ -27,6 +27,10 @@ struct Spread {
     int64_t children;
     std::function<uint64_t(int64_t child)> ways;
     std::function<bool(int64_t child)> atOnce;
+    // The estimate of the ways from a child on, given their number; none where empty.
+    std::function<double(int64_t child, uint64_t from)> estimate = {};
+    // The most long asks a search may make; 0: a few times those of a bisection.
+    int mostLongAsks = 0;
 };
 
 bool never(int64_t)
@@ -50,6 +54,17 @@ const Spread kSpreads[] = {
      [](int64_t c) { return c < 100; }},
     {"1000 children, all answered at once", 1000, [](int64_t c) { return static_cast<uint64_t>(c % 5); },
      [](int64_t) { return true; }},
+    {"1000 children, ways shrinking to none, estimated exactly", 1000,
+     [](int64_t c) { return static_cast<uint64_t>((1000 - c) * (1000 - c)); }, never,
+     [](int64_t, uint64_t from) { return static_cast<double>(from); }, 2},
+    {"1000 children, ways growing, estimated a third off and tilted", 1000,
+     [](int64_t c) { return static_cast<uint64_t>(c + 1); }, never,
+     [](int64_t c, uint64_t from) { return static_cast<double>(from) * (1.0 + 0.33 * static_cast<double>(c) / 1000); }},
+    {"1000 children of 7 ways, an estimate that grows where they shrink", 1000, [](int64_t) { return 7; }, never,
+     [](int64_t c, uint64_t) { return static_cast<double>(c + 1); }},
+    {"1000 children, ways jumping, estimated smoothly", 1000,
+     [](int64_t c) { return static_cast<uint64_t>((c * 7919) % 101); }, never,
+     [](int64_t c, uint64_t) { return 50.0 * static_cast<double>(1000 - c); }},
     {"a single child", 1, [](int64_t) { return 5; }, never},
     {"two children", 2, [](int64_t c) { return static_cast<uint64_t>(c + 1); }, never},
 };
@@ -74,7 +89,10 @@ public:
                     out = kgh::WideCount(from(child));
                     return true;
                 },
-                [this](int64_t child) { return spread_.atOnce(child); }};
+                [this](int64_t child) { return spread_.atOnce(child); },
+                spread_.estimate ? std::function<double(int64_t)>(
+                                       [this](int64_t child) { return spread_.estimate(child, from(child)); })
+                                 : std::function<double(int64_t)>()};
     }
 
 private:
@@ -114,7 +132,8 @@ TEST_P(ChildSearch, FindsTheChildThatAWalkFindsForEveryNumberWanted)
                 mostLongAsks = std::max(mostLongAsks, longAsks);
             }
         }
-        EXPECT_LE(mostLongAsks, 2 * bisection + 2) << "children " << first << ".." << q;
+        EXPECT_LE(mostLongAsks, spread.mostLongAsks != 0 ? spread.mostLongAsks : 2 * bisection + 2)
+            << "children " << first << ".." << q;
     }
 }
 
@@ -134,7 +153,8 @@ TEST(ChildSearchUnknown, ACountNotKnownLeavesTheChildrenToBeVisited)
                                             out = kgh::WideCount(static_cast<uint64_t>(1000 - child));
                                             return child < 300;
                                         },
-                                        [](int64_t) { return false; }};
+                                        [](int64_t) { return false; },
+                                        {}};
     EXPECT_FALSE(kgh::leadingChildrenShortOf(unknownFrom300, kgh::WideCount(1000), kgh::WideCount(1000),
                                              kgh::WideCount(900), 0, 999)
                      .has_value());

@@ -334,7 +334,8 @@ TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
 // Values of millions at hundreds of millions, where no block of the series fits in above a few
 // levels: the small subtrees are summed child by child, the others counted as one coefficient.
 // Each level's count is the whole count of its values alone (those above it made too large to
-// be used), which neither sums children nor asks another level.
+// be used), which neither sums children nor asks another level; a count the level above already
+// knows at two remainders is their difference.
 TEST(SubtreeCounts, LargeValuesAgreeWithTheWholeCountsOfTheirLevels)
 {
     const Values values{3996191, 6971432, 6565325, 3094065, 5103408, 9683501,
@@ -345,7 +346,9 @@ TEST(SubtreeCounts, LargeValuesAgreeWithTheWholeCountsOfTheirLevels)
         int32_t remainder;
     };
     for (const Row row : {Row{4, 244538945}, Row{5, 301157659}, Row{6, 244654279}, Row{7, 250000001}, Row{8, 150000000},
-                          Row{9, 300000000}, Row{10, 283456789}, Row{11, 299999999}}) {
+                          Row{9, 300000000}, Row{10, 283456789}, Row{11, 299999999},
+                          // One count of slot 11 less, then the level below: from the two above.
+                          Row{11, 299999999 - 2549695}, Row{10, 299999999}}) {
         SCOPED_TRACE("slot " + std::to_string(row.slot) + ", remainder " + std::to_string(row.remainder));
         Values alone = values;
         std::fill(alone.begin() + row.slot, alone.end(), std::numeric_limits<int32_t>::max());
