@@ -8,12 +8,16 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 
 #include "helper_thread.h"
 #include "keep_alive.h"
 #include "meet_in_the_middle.h"
+#include "uninitialised_array.h"
 
 namespace kgh {
 namespace {
@@ -97,28 +101,29 @@ uint64_t peakEntries(uint64_t first, uint64_t second)
 }
 
 // The sums up to top that counts of these values (largest first) make, ascending, each packed
-// with its number of ways. False where a list would pass maxEntries, with the one it is built
-// from, or a sum would have more than kMaxWays ways.
-bool sumsWithWaysUpTo(std::span<const int64_t> values, uint64_t top, uint64_t maxEntries, std::vector<uint64_t> &out)
+// with its number of ways, made in turns in `a` and `b` (each as long as the list may grow): the
+// list ends in one of them, `out`. False where a list would pass their length, or a sum would have
+// more than kMaxWays ways.
+bool sumsWithWaysUpTo(std::span<const int64_t> values, uint64_t top, std::span<uint64_t> a, std::span<uint64_t> b,
+                      std::span<uint64_t> &out)
 {
-    std::vector<uint64_t> list{1}; // the sum 0, in one way
-    for (size_t level = 0; level < values.size(); ++level) {
-        // At most as many sums as tuples of counts: room for all of them, so that the list is
-        // never moved while it grows.
-        const uint64_t room = maxEntries - std::min<uint64_t>(maxEntries, list.size());
-        const uint64_t tuples = MeetInTheMiddle::tuplesUpTo(values.first(level + 1), static_cast<int64_t>(top), room);
-        if (tuples > room)
-            return false;
-        std::vector<uint64_t> sums;
-        sums.reserve(static_cast<size_t>(tuples));
+    const size_t room = std::min(a.size(), b.size());
+    if (room == 0)
+        return false;
+    uint64_t *list = a.data();
+    size_t listSize = 1;
+    list[0] = 1; // the sum 0, in one way
+    uint64_t *sums = b.data();
+    for (const int64_t value : values) {
         // The sums of this level are those of the one below, and v plus those of this level:
         // both runs ascend, so one merge that reads its own output behind it makes the list.
-        const auto v = static_cast<uint64_t>(values[level]);
+        const auto v = static_cast<uint64_t>(value);
         size_t i = 0;
         size_t j = 0;
+        size_t made = 0;
         while (true) {
-            const uint64_t fromBelow = i < list.size() ? list[i] >> 32 : top + 1;
-            const uint64_t shifted = j < sums.size() ? (sums[j] >> 32) + v : top + 1;
+            const uint64_t fromBelow = i < listSize ? list[i] >> 32 : top + 1;
+            const uint64_t shifted = j < made ? (sums[j] >> 32) + v : top + 1;
             const uint64_t next = std::min(fromBelow, shifted);
             if (next > top)
                 break;
@@ -127,14 +132,15 @@ bool sumsWithWaysUpTo(std::span<const int64_t> values, uint64_t top, uint64_t ma
                 ways += list[i++] & 0xffffffffU;
             if (shifted == next)
                 ways += sums[j++] & 0xffffffffU;
-            if (ways > kMaxWays || sums.size() == sums.capacity())
+            if (ways > kMaxWays || made == room)
                 return false;
-            sums.push_back(next << 32 | ways);
+            sums[made++] = next << 32 | ways;
             progress();
         }
-        list = std::move(sums);
+        std::swap(list, sums);
+        listSize = made;
     }
-    out = std::move(list);
+    out = std::span<uint64_t>(list, listSize);
     return true;
 }
 
@@ -151,7 +157,7 @@ struct Fields {
 };
 
 // Turns packed sums (ascending) into residue, quotient and ways, in place.
-void toResidues(std::vector<uint64_t> &list, const Fields &fields)
+void toResidues(std::span<uint64_t> list, const Fields &fields)
 {
     uint64_t quotient = 0;
     uint64_t nextMultiple = fields.modulus;
@@ -167,38 +173,109 @@ void toResidues(std::vector<uint64_t> &list, const Fields &fields)
     }
 }
 
-// Sorts by residue, stably (the quotients of a residue stay ascending): least significant digit
-// first, in digits of up to kDigitBits bits (few enough buckets for the scatter to stay in the
-// cache).
-void sortByResidue(std::vector<uint64_t> &list, const Fields &fields)
+// Sorts by residue, stably (the quotients of a residue stay ascending), with a buffer as long:
+// least significant digit first, in digits of up to kDigitBits bits (few enough buckets for the
+// scatter to stay in the cache). With twoThreads a long list is sorted in two halves at once, each
+// bucket taking the first half's entries before the second's. The sorted list ends in the list's
+// place or the buffer's.
+std::span<uint64_t> sortByResidue(std::span<uint64_t> list, std::span<uint64_t> buffer, const Fields &fields,
+                                  bool twoThreads)
 {
     if (fields.residueBits == 0)
-        return;
+        return list;
     const int passes = (fields.residueBits + kDigitBits - 1) / kDigitBits;
     const int digitBits = (fields.residueBits + passes - 1) / passes;
-    std::vector<uint64_t> buffer(list.size());
-    std::vector<size_t> starts(size_t{1} << digitBits);
+    const size_t buckets = size_t{1} << digitBits;
+    const uint64_t mask = buckets - 1;
+    const size_t n = list.size();
+    const size_t parts = twoThreads && n >= kEntriesForAHelper && std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    const size_t half = parts == 2 ? n / 2 : n;
+    const auto digit = [&](uint64_t entry, int pass) {
+        return static_cast<size_t>((entry >> (fields.residueShift() + pass * digitBits)) & mask);
+    };
+    // counts[(pass * 2 + part) * buckets + bucket]. One half's buckets depend on the order the
+    // pass before left: each scatter counts them for the next pass, by where it puts an entry.
+    std::vector<size_t> counts(static_cast<size_t>(passes) * 2 * buckets, 0);
+    const auto at = [&](int pass, size_t part) {
+        return counts.data() + (static_cast<size_t>(pass) * 2 + part) * buckets;
+    };
+    // KeepAlive does nothing on a helper thread: it stops itself between stretches.
+    KeepAlive::inStretches(0, n, 1, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            ++at(0, i < half ? 0 : 1)[digit(list[i], 0)];
+        stopIfAbandoned();
+    });
+    std::span<uint64_t> from = list;
+    std::span<uint64_t> to = buffer.first(n);
+    std::vector<size_t> starts(2 * buckets);
+    std::vector<size_t> nextCounts(2 * 2 * buckets); // by part scattering, then half written to
     for (int pass = 0; pass < passes; ++pass) {
-        const int shift = fields.residueShift() + pass * digitBits;
-        const uint64_t mask = (uint64_t{1} << digitBits) - 1;
-        std::fill(starts.begin(), starts.end(), 0);
-        // KeepAlive does nothing on the helper thread: it stops itself between stretches.
-        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i)
-                ++starts[static_cast<size_t>((list[i] >> shift) & mask)];
-            stopIfAbandoned();
-        });
         size_t start = 0;
-        for (size_t &s : starts)
-            start += std::exchange(s, start);
-        KeepAlive::inStretches(0, list.size(), 1, [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i)
-                buffer[starts[static_cast<size_t>((list[i] >> shift) & mask)]++] = list[i];
+        for (size_t b = 0; b < buckets; ++b) {
+            for (size_t part = 0; part < 2; ++part) {
+                starts[part * buckets + b] = start;
+                start += at(pass, part)[b];
+            }
+        }
+        const bool counting = pass + 1 < passes;
+        std::fill(nextCounts.begin(), nextCounts.end(), 0);
+        const auto scatter = [&](size_t part, size_t begin, size_t end) {
+            size_t *next = starts.data() + part * buckets;
+            size_t *counted = nextCounts.data() + part * 2 * buckets;
+            for (size_t i = begin; i < end; ++i) {
+                const size_t place = next[digit(from[i], pass)]++;
+                to[place] = from[i];
+                if (counting)
+                    ++counted[(place < half ? 0 : buckets) + digit(from[i], pass + 1)];
+            }
+        };
+        HelperThread helper;
+        if (parts == 2) {
+            helper.start([&] {
+                helperStop = &helper.stopRequested();
+                try {
+                    for (size_t begin = half; begin < n; begin += KeepAlive::kStretch) {
+                        scatter(1, begin, std::min(n, begin + KeepAlive::kStretch));
+                        stopIfAbandoned();
+                    }
+                } catch (const Stopped &) {
+                }
+            });
+        }
+        const size_t mine = helper.running() ? half : n;
+        KeepAlive::inStretches(0, mine, 1, [&](size_t begin, size_t end) {
+            const size_t split = std::min(end, std::max(begin, half));
+            scatter(0, begin, split);
+            scatter(1, split, end);
             stopIfAbandoned();
         });
-        list.swap(buffer);
+        helper.join();
+        if (counting)
+            for (size_t part = 0; part < 2; ++part)
+                for (size_t b = 0; b < 2 * buckets; ++b)
+                    at(pass + 1, 0)[b] += nextCounts[part * 2 * buckets + b];
+        std::swap(from, to);
     }
+    return from;
 }
+
+// Room for the entries of lists: left uninitialised, so that only the entries made touch memory.
+class Room {
+public:
+    explicit Room(uint64_t entries)
+        : data_(uninitialisedArray<uint64_t>(static_cast<size_t>(entries))), size_(static_cast<size_t>(entries))
+    {
+    }
+    std::span<uint64_t> all() const { return {data_.get(), size_}; }
+    bool holds(std::span<const uint64_t> part) const
+    {
+        return part.data() >= data_.get() && part.data() < data_.get() + size_;
+    }
+
+private:
+    std::unique_ptr<uint64_t[]> data_;
+    size_t size_;
+};
 
 } // namespace
 
@@ -286,53 +363,81 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
     fields.quotientBits = static_cast<int>(std::bit_width(top / fields.modulus));
     fields.waysBits = 64 - fields.residueBits - fields.quotientBits;
     const uint64_t budgetEntries = budgetBytes / sizeof(uint64_t);
+    // Each list is made in two rooms as long as its tuples (each level's list from the one below
+    // it, then sorted from one room into the other).
+    const uint64_t firstRoom = MeetInTheMiddle::tuplesUpTo(plan.first, amount, budgetEntries);
+    const uint64_t secondRoom = MeetInTheMiddle::tuplesUpTo(plan.second, amount, budgetEntries);
+    if (2 * firstRoom > budgetEntries || 2 * secondRoom > budgetEntries)
+        return false;
 
     // The first group's sums a, and the second's as t = amount - b (ascending once reversed):
     // a way is a pair of one residue with a <= t.
-    const auto listFirst = [&](std::vector<uint64_t> &first, uint64_t maxEntries) {
-        if (!sumsWithWaysUpTo(plan.first, top, maxEntries, first) || 2 * first.size() > maxEntries)
+    const auto listFirst = [&](const Room &a, const Room &b, std::span<uint64_t> &first, bool twoThreads) {
+        std::span<uint64_t> sums;
+        if (!sumsWithWaysUpTo(plan.first, top, a.all(), b.all(), sums))
             return false;
-        toResidues(first, fields);
-        sortByResidue(first, fields);
+        toResidues(sums, fields);
+        first = sortByResidue(sums, (a.holds(sums) ? b : a).all(), fields, twoThreads);
         return true;
     };
-    const auto listSecond = [&](std::vector<uint64_t> &second, uint64_t maxEntries) {
-        if (!sumsWithWaysUpTo(plan.second, top, maxEntries, second) || 2 * second.size() > maxEntries)
+    const auto listSecond = [&](std::span<uint64_t> a, std::span<uint64_t> b, std::span<uint64_t> &second,
+                                bool twoThreads) {
+        std::span<uint64_t> sums;
+        if (!sumsWithWaysUpTo(plan.second, top, a, b, sums))
             return false;
-        std::reverse(second.begin(), second.end());
-        for (uint64_t &entry : second)
+        std::reverse(sums.begin(), sums.end());
+        for (uint64_t &entry : sums)
             entry = (top - (entry >> 32)) << 32 | (entry & 0xffffffffU);
-        toResidues(second, fields);
-        sortByResidue(second, fields);
+        toResidues(sums, fields);
+        second = sortByResidue(sums, sums.data() == a.data() ? b : a, fields, twoThreads);
         return true;
     };
-    std::vector<uint64_t> first;
-    std::vector<uint64_t> second;
-    // Where both lists fit at once (each with the one it is made from, or its sorting buffer),
-    // the second is made on a helper thread while this one makes the first; the helper is
-    // joined before anything it uses goes, also when a cancel throws here.
-    const bool together = std::thread::hardware_concurrency() >= 2 && plan.entries() >= kEntriesForAHelper &&
-                          2 * plan.entries() <= budgetEntries;
+    std::span<uint64_t> first;
+    std::span<uint64_t> second;
+    std::optional<Room> firstA;
+    std::optional<Room> firstB;
+    std::optional<Room> secondRooms;
+    // Where both lists fit at once, the second is made on a helper thread while this one makes
+    // the first; the helper is joined before anything it uses goes, also when a cancel throws
+    // here.
+    const bool together = std::thread::hardware_concurrency() >= 2 && firstRoom + secondRoom >= kEntriesForAHelper &&
+                          2 * (firstRoom + secondRoom) <= budgetEntries;
     if (together) {
+        firstA.emplace(firstRoom);
+        firstB.emplace(firstRoom);
+        secondRooms.emplace(2 * secondRoom);
+        const std::span<uint64_t> rooms = secondRooms->all();
         HelperThread helper;
         bool secondListed = false;
         helper.start([&] {
             helperStop = &helper.stopRequested();
             try {
-                secondListed = listSecond(second, budgetEntries - 2 * plan.firstTuples);
+                secondListed = listSecond(rooms.first(secondRoom), rooms.subspan(secondRoom), second, false);
             } catch (const Stopped &) {
             }
         });
         if (helper.running()) {
-            const bool firstListed = listFirst(first, 2 * plan.firstTuples);
+            const bool firstListed = listFirst(*firstA, *firstB, first, false);
             helper.join();
             if (!firstListed || !secondListed)
                 return false;
         }
     }
     if (first.empty()) {
-        if (!listFirst(first, budgetEntries) || !listSecond(second, budgetEntries - first.size()) ||
-            first.size() + 2 * second.size() > budgetEntries)
+        // The first list, then the second in the room the first no longer needs where it fits.
+        if (firstRoom + std::max(firstRoom, 2 * secondRoom) > budgetEntries)
+            return false;
+        firstA.emplace(firstRoom);
+        firstB.emplace(firstRoom);
+        if (!listFirst(*firstA, *firstB, first, true))
+            return false;
+        std::optional<Room> &spare = firstA->holds(first) ? firstB : firstA;
+        if (2 * secondRoom > firstRoom) {
+            spare.reset();
+            secondRooms.emplace(2 * secondRoom);
+        }
+        const std::span<uint64_t> rooms = (secondRooms ? *secondRooms : *spare).all();
+        if (!listSecond(rooms.first(secondRoom), rooms.subspan(secondRoom, secondRoom), second, true))
             return false;
     }
 

@@ -315,6 +315,23 @@ TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
     EXPECT_FALSE(kgh::countByResidueMeeting(tooLong, 100000000, size_t{1} << 20, found));
 }
 
+// Lists of millions of sums, made one after the other (each sorted in two halves on two threads)
+// and both at once: bench/event-points' seed 4, whose count the sums met on equal sums give too.
+TEST(SubtreeCounts, SumsMetModuloAValueAgreeOneListAfterTheOtherAndBothAtOnce)
+{
+    const std::vector<int64_t> values{83739467, 74273970, 63900633, 63158037, 50708047, 48839355,
+                                      41681838, 30800026, 23846710, 22093050, 18927505, 12659816};
+    const auto plan = kgh::planResidueMeeting(values, 2147483647, size_t{1} << 30);
+    ASSERT_TRUE(plan.has_value());
+    const uint64_t oneAfterTheOther = plan->firstTuples + std::max(plan->firstTuples, 2 * plan->secondTuples);
+    for (const uint64_t entries : {oneAfterTheOther, 2 * plan->entries()}) {
+        SCOPED_TRACE(std::to_string(entries) + " entries of memory");
+        kgh::WideCount found;
+        ASSERT_TRUE(kgh::countByResidueMeeting(*plan, 2147483647, static_cast<size_t>(entries * 8), found));
+        EXPECT_EQ(found, kgh::WideCount(39467));
+    }
+}
+
 // A keep-alive that throws, as a cancel may: the lists made on both threads end and the
 // exception comes out (a helper thread still running would end the process).
 TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsTheMeetingOnBothThreads)
