@@ -41,12 +41,14 @@ LeastSumsBound::LeastSumsBound(const std::array<int32_t, kSlotCount> &values, in
         usable_ = true;
         return;
     }
-    // The fewest walked values whose walk and passes stay within the steps allowed.
+    // The fewest walked values whose walk and passes stay within the steps allowed. The walk is
+    // counted at half: it goes by bands of rests and finds most of its ways in the first ones,
+    // and its estimate is a bound (the simplex grown by the values' sum).
     for (int summed = 1; summed < kSlotCount; ++summed) {
         const double passes = 2.0 * static_cast<double>(summed - 1) * static_cast<double>(classes_);
         const double walk = combinationsAtMost(&ascending_[static_cast<size_t>(summed)],
                                                static_cast<size_t>(kSlotCount - summed), amount_);
-        if (passes + walk <= static_cast<double>(kMostSteps)) {
+        if (passes + walk / 2 <= static_cast<double>(kMostSteps)) {
             summed_ = summed;
             usable_ = true;
             break;
