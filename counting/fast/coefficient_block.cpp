@@ -4,14 +4,24 @@
 #include "coefficient_block.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
+#include "helper_thread.h"
 #include "transposed_halving.h"
 
 namespace kgh {
 
 using namespace halving;
+
+namespace {
+
+// Below this many coefficients a second thread costs more than it saves.
+constexpr size_t kEveryUpToSharedFrom = size_t{1} << 22;
+
+} // namespace
 
 int CoefficientBlock::boundBits(std::span<const int64_t> values, int64_t top)
 {
@@ -77,22 +87,53 @@ CoefficientBlock CoefficientBlock::everyUpTo(std::span<const int64_t> values, in
         return block;
     // a(r) lies at a[top - r]; a(0) = 1.
     a.back() = 1;
-    for (const int64_t v : valuesUpTo(values, top)) {
-        const auto step = static_cast<size_t>(v);
-        // a(r) += a(r - v) for r from v up, in runs of at most v remainders, which never read
-        // what they write.
-        KeepAlive::inStretches(step, a.size(), 1, [&a, step](size_t from, size_t to) {
-            while (from < to) {
-                const size_t end = std::min(to, from + step);
-                const size_t n = end - from;
-                uint64_t *__restrict out = a.data() + (a.size() - end);
-                const uint64_t *__restrict in = out + step;
-                for (size_t i = 0; i < n; ++i)
-                    out[i] += in[i];
-                from = end;
+    const std::vector<int64_t> passes = valuesUpTo(values, top);
+    const size_t size = a.size();
+    // One pass a value: a(r) += a(r - v) for r from v up. The passes alternate between this
+    // thread and a helper, each one close behind the one before it (which has just brought those
+    // remainders into the cache): pass p writes only remainders below where pass p - 1 stands
+    // less that pass's value, since pass p - 1 still reads its own results that far behind it.
+    // done[p]: the remainders below it are final for pass p.
+    std::vector<std::atomic<size_t>> done(passes.size());
+    for (std::atomic<size_t> &d : done)
+        d.store(0, std::memory_order_relaxed);
+    HelperThread helper;
+    const auto run = [&](size_t first, size_t every, bool reporting) {
+        for (size_t pass = first; pass < passes.size(); pass += every) {
+            const auto step = static_cast<size_t>(passes[pass]);
+            for (size_t begin = 0; begin < size; begin += KeepAlive::kStretch) {
+                const size_t end = std::min(size, begin + KeepAlive::kStretch);
+                if (pass > 0) {
+                    const size_t needed = std::min(size, end + static_cast<size_t>(passes[pass - 1]));
+                    while (done[pass - 1].load(std::memory_order_acquire) < needed) {
+                        if (!reporting && helper.stopRequested().load(std::memory_order_relaxed))
+                            return;
+                        std::this_thread::yield();
+                        if (reporting)
+                            KeepAlive::work(KeepAlive::kStretch / 8);
+                    }
+                }
+                // In runs of at most v remainders, which never read what they write.
+                for (size_t from = std::max(begin, step); from < end;) {
+                    const size_t to = std::min(end, from + step);
+                    uint64_t *__restrict out = a.data() + (size - to);
+                    const uint64_t *__restrict in = out + step;
+                    for (size_t i = 0; i < to - from; ++i)
+                        out[i] += in[i];
+                    from = to;
+                }
+                done[pass].store(end, std::memory_order_release);
+                if (reporting)
+                    KeepAlive::work(end - begin);
+                else if (helper.stopRequested().load(std::memory_order_relaxed))
+                    return;
             }
-        });
-    }
+        }
+    };
+    const bool shared = passes.size() >= 2 && size >= kEveryUpToSharedFrom &&
+                        std::thread::hardware_concurrency() >= 2 && helper.start([&run] { run(1, 2, false); });
+    run(0, shared ? 2 : 1, true);
+    helper.join();
     return block;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "coefficient_block.h"
 #include "keep_alive.h"
 #include "meet_in_the_middle.h"
 #include "quiet_host.h"
@@ -313,6 +314,37 @@ TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
     kgh::ResiduePlan tooLong{1, {2, 3, 5}, {7, 11, 13}, 0, 0};
     kgh::WideCount found;
     EXPECT_FALSE(kgh::countByResidueMeeting(tooLong, 100000000, size_t{1} << 20, found));
+}
+
+// Every coefficient up to the amount in one table, its passes shared by two threads where it is
+// long: every level at remainders across the range, against the blocks of the series alone.
+TEST(SubtreeCounts, EveryCoefficientUpToTheAmountAgreesWithTheSeries)
+{
+    const Values values{31019, 70023, 12345, 99991, 87654, 43210, 55555, 66666, 11111, 22222, 77777, 88888};
+    const int32_t amount = 6000000;
+    const auto counts = kgh::SubtreeCounts::build(values, amount);
+    const auto series = kgh::SubtreeCounts::build(values, amount, true);
+    for (int slot = 4; slot <= 12; ++slot) {
+        for (const int32_t remainder : {amount, amount - 1, 4999999, 3333333, 1234567, 12345}) {
+            kgh::WideCount found;
+            kgh::WideCount expected;
+            ASSERT_TRUE(counts->ways(slot, remainder, found));
+            ASSERT_TRUE(series->ways(slot, remainder, expected));
+            EXPECT_EQ(found, expected) << "slot " << slot << ", remainder " << remainder;
+        }
+    }
+}
+
+// A keep-alive that throws, as a cancel may, while the passes over every coefficient are shared
+// by two threads: the helper, waiting for a pass that is never made, ends and is joined.
+TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsThePassesOnBothThreads)
+{
+    const std::vector<int64_t> values{31019, 70023, 12345, 99991, 87654, 43210,
+                                      55555, 66666, 11111, 22222, 77777, 88888};
+    kgh::testing::ThrowingHost window;
+    const kgh::KeepAlive alive(window);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_THROW(kgh::CoefficientBlock::everyUpTo(values, 6000000), std::runtime_error);
 }
 
 // Lists of millions of sums, made one after the other (each sorted in two halves on two threads)
