@@ -365,8 +365,13 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
     const uint64_t budgetEntries = budgetBytes / sizeof(uint64_t);
     // Each list is made in two rooms as long as its tuples (each level's list from the one below
     // it, then sorted from one room into the other).
-    const uint64_t firstRoom = MeetInTheMiddle::tuplesUpTo(plan.first, amount, budgetEntries);
-    const uint64_t secondRoom = MeetInTheMiddle::tuplesUpTo(plan.second, amount, budgetEntries);
+    // (A plan's own numbers of tuples, where it has them: a list that would pass them, planned
+    // for a smaller amount, is not counted.)
+    const uint64_t firstRoom = plan.firstTuples != 0 ? plan.firstTuples
+                                                     : MeetInTheMiddle::tuplesUpTo(plan.first, amount, budgetEntries);
+    const uint64_t secondRoom = plan.secondTuples != 0
+                                    ? plan.secondTuples
+                                    : MeetInTheMiddle::tuplesUpTo(plan.second, amount, budgetEntries);
     if (2 * firstRoom > budgetEntries || 2 * secondRoom > budgetEntries)
         return false;
 
