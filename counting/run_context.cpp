@@ -38,6 +38,10 @@ constexpr uint64_t kLowerBoundTermsPerPoint = uint64_t{1} << 18;
 // have waited for a while or a cancel is requested.
 constexpr uint64_t kLeastSumsHeadStartSteps = 30'000'000;
 constexpr uint32_t kLeastSumsQuietMs = 150;
+// Where the bound finds a way in at most a few steps (values of several million: a tenth of the
+// count's own cost a way) and the ways are many, it is grown after a much shorter quiet.
+constexpr uint32_t kLeastSumsQuietWhenCheapMs = 30;
+constexpr uint64_t kLeastSumsCheapStepsPerWay = 2;
 constexpr uint64_t kLeastSumsSlice = uint64_t{1} << 15;
 constexpr uint64_t kLeastSumsSliceWhenLate = uint64_t{1} << 17;
 constexpr uint64_t kLeastSumsSliceWhenCancelling = uint64_t{1} << 20;
@@ -47,16 +51,28 @@ constexpr uint64_t kLeastSumsSliceWhenCancelling = uint64_t{1} << 20;
 constexpr uint64_t kLeastSumsStepsPerWay = 8;
 constexpr uint64_t kLeastSumsPoorSteps = uint64_t{1} << 22;
 
-// Whether the ways of these positive values at this amount are likely to reach a progress
-// point at all: the leading term of their number (the volume of the simplex the values span),
-// with a wide margin. Below it the bound by least sums would only cost time.
-bool likelyAPointOrMore(const std::array<int32_t, kSlotCount> &values, int32_t amount)
+// The natural logarithm of the leading term of the number of ways of these positive values at
+// this amount (the volume of the simplex the values span): amount^11 / (11! * their product).
+double logLeadingWays(const std::array<int32_t, kSlotCount> &values, int32_t amount)
 {
-    // amount^11 / (11! * product of the values)
     double logWays = (kSlotCount - 1) * std::log(static_cast<double>(amount)) - std::lgamma(double{kSlotCount});
     for (const int32_t value : values)
         logWays -= std::log(static_cast<double>(value));
-    return logWays >= std::log(static_cast<double>(kProgressStep) / 8);
+    return logWays;
+}
+
+// Whether those ways are likely to reach a progress point at all, with a wide margin. Below it
+// the bound by least sums would only cost time.
+bool likelyAPointOrMore(const std::array<int32_t, kSlotCount> &values, int32_t amount)
+{
+    return logLeadingWays(values, amount) >= std::log(static_cast<double>(kProgressStep) / 8);
+}
+
+// Whether they are so many that the bound, grown after a short quiet, does not run out of ways
+// before the count ends (with fewer, its points would come early and then none until the end).
+bool plentyOfPoints(const std::array<int32_t, kSlotCount> &values, int32_t amount)
+{
+    return logLeadingWays(values, amount) >= std::log(1e9);
 }
 
 // Counts some run is computing with further up the stack: events let through in the middle of
@@ -125,6 +141,7 @@ RunContext::RunContext(RunHost &host, RunShared shared, int32_t amount, const Ru
     leastSums_ = std::make_unique<LeastSumsBound>(shared_.values, amount_);
     if (!leastSums_->usable() || !likelyAPointOrMore(shared_.values, amount_))
         leastSums_.reset();
+    leastSumsPlentiful_ = leastSums_ && plentyOfPoints(shared_.values, amount_);
 }
 
 RunContext::~RunContext() = default;
@@ -322,7 +339,11 @@ void RunContext::growLeastSums(const WideCount &wanted, bool late, bool cancelli
         leastSumsFromMs_ = now;
     const uint32_t quiet = std::min(now - lastEventsMs_, now - *leastSumsFromMs_);
     const bool headStart = lastFigure_.isZero() && leastSumsSteps_ < kLeastSumsHeadStartSteps;
-    if (!headStart && quiet < kLeastSumsQuietMs && !cancelling && !leastSumsOnly_)
+    const bool cheap = leastSumsPlentiful_ && leastSums_->passesDone() && leastSumsWalkSteps_ > 0 &&
+                       leastSumsWalkSteps_ <= kLeastSumsCheapStepsPerWay * leastSums_->bound().low() &&
+                       leastSums_->bound().lessThan(uint64_t{1} << 62);
+    if (!headStart && quiet < (cheap ? kLeastSumsQuietWhenCheapMs : kLeastSumsQuietMs) && !cancelling &&
+        !leastSumsOnly_)
         return;
     uint64_t slice = late ? kLeastSumsSliceWhenLate : kLeastSumsSlice;
     if (cancelling)
@@ -330,6 +351,7 @@ void RunContext::growLeastSums(const WideCount &wanted, bool late, bool cancelli
     else if (leastSumsOnly_)
         slice = LeastSumsBound::kMostSteps;
     const WideCount before = leastSums_->bound();
+    const bool walking = leastSums_->passesDone();
     uint64_t worked = 0;
     try {
         worked = leastSums_->grow(wanted, slice);
@@ -338,6 +360,8 @@ void RunContext::growLeastSums(const WideCount &wanted, bool late, bool cancelli
         return;
     }
     leastSumsSteps_ += worked;
+    if (walking)
+        leastSumsWalkSteps_ += worked;
     WideCount gained = leastSums_->bound();
     gained -= before;
     if (reachable_ < leastSums_->bound())

@@ -180,6 +180,8 @@ private:
     std::unique_ptr<LeastSumsBound> leastSums_;
     uint64_t leastSumsSteps_ = 0;
     uint64_t leastSumsPoorSteps_ = 0; // in a row, of a yield too poor to go on
+    uint64_t leastSumsWalkSteps_ = 0; // since its passes were done
+    bool leastSumsPlentiful_ = false; // ways enough for it to be grown often
     std::optional<uint32_t> leastSumsFromMs_;
     uint32_t lastEventsMs_ = 0;                     // when events were last let through at a progress point
     std::array<int32_t, kSlotCount> valuesKnown_{}; // the values reachable_ was found for
