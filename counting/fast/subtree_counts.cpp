@@ -83,13 +83,14 @@ constexpr double kFormulaNs = 250;
 // ... and one element of a pass of CoefficientBlock::everyUpTo.
 constexpr double kEveryUpToNsPerElement = 0.6;
 constexpr uint64_t kFormulaSteps = 256;
-// A count by children that costs this little is as good as answered at once; below a
-// quarter of a block it is cheaper than the block even where that block would answer a few
-// neighbours as well (the estimate is a bound, about twice the work done); where no block fits it is taken up to a few seconds of work, which a
-// visit would take as well, without its event points.
+// A count by children that costs this little is as good as answered at once; below a quarter
+// of a block it is cheaper than the block even where that block would answer a few neighbours
+// as well (the estimate is a bound, about twice the work done). Where no block fits it is taken
+// up to a slice of work: a larger subtree is visited, and its children counted one by one, with
+// the event points between them.
 constexpr double kAtOnceNs = 100'000;
 constexpr double kBlockShare = 4;
-constexpr double kMostChildrenNs = 2e9;
+constexpr double kMostChildrenNs = 50'000'000;
 
 // Up to this size a bar's table costs less than a block of series coefficients.
 constexpr int64_t kSmallBar = int64_t{1} << 16;
