@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "application.h"
 #include "form1.h"
 #include "push_button.h"
@@ -75,5 +78,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(WaylandSessionTest)
+int main(int argc, char **argv)
+{
+    // As QTEST_MAIN sets it up.
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    WaylandSessionTest test;
+    const int failed = QTest::qExec(&test, argc, argv);
+    // The results are out: the process ends without tearing the Wayland connection down, where Qt
+    // 6.4's client once waited for ever for its event thread, blocked reading the display (seen
+    // under load, after every check had passed).
+    std::fflush(nullptr);
+    std::_Exit(failed);
+}
+
 #include "wayland_session_test.moc"
