@@ -746,7 +746,7 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addEveryUpToAmount(int slot, in
     if (every > 2 * seriesOperations(counted_, slot, top) * kSeriesNsPerOperation)
         return nullptr;
     blocks_.clear();
-    blocks_.push_back(CachedBlock{levels_, CoefficientBlock::everyUpTo(all, amount), ++uses_});
+    blocks_.push_back(CachedBlock{levels_, CoefficientBlock::everyUpTo(all, amount), ++uses_, true});
     return &blocks_.back();
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,13 @@ public:
                                                                          : std::numeric_limits<int64_t>::min();
     }
 
+    // Gives back the table of every coefficient up to the amount (hundreds of MB) where one was
+    // made: called once no run counts with these counts, which a later run may use again.
+    void releaseEveryCoefficient()
+    {
+        std::erase_if(blocks_, [](const CachedBlock &cached) { return cached.everyUpToAmount; });
+    }
+
     // Memory the series blocks may take, together.
     static constexpr size_t kSeriesBudgetBytes = size_t{400} << 20;
     // Memory every coefficient up to the amount may take, in place of the blocks: on 64-bit
@@ -121,6 +129,7 @@ private:
         int level;
         CoefficientBlock block;
         uint64_t lastUse;
+        bool everyUpToAmount = false;
     };
 
     SubtreeCounts(const std::array<int32_t, kSlotCount> &values, int32_t amount, bool seriesOnly)

@@ -12,6 +12,7 @@
 
 #include "counting_run.h"
 #include "script_runner.h"
+#include "subtree_counts.h"
 #include "window_fixtures.h"
 
 namespace {
@@ -295,6 +296,48 @@ TEST(CountWays, ReportsToItsHostWithoutAWindow)
             EXPECT_EQ(listing, c.listingAfter);
         }
     }
+}
+
+// The table of every coefficient up to the amount (made for the walk after the check box) is
+// given back when the run ends; the counts themselves stay for the next run.
+TEST(CountWays, GivesTheTableOfEveryCoefficientBackAtTheEnd)
+{
+    std::array<int32_t, kgh::kSlotCount> values{31019, 70023, 12345, 99991, 87654, 43210,
+                                                55555, 66666, 11111, 22222, 77777, 88888};
+    const int32_t amount = 6000000;
+    bool listing = false;
+    std::shared_ptr<kgh::SubtreeCounts> counts;
+    class CheckBoxAtTheFirstPoint final : public kgh::RunHost {
+    public:
+        CheckBoxAtTheFirstPoint(bool &listing, std::shared_ptr<kgh::SubtreeCounts> &counts)
+            : listing_(listing), counts_(counts)
+        {
+        }
+        bool tableSeen = false;
+        void listWay(int32_t, const kgh::WayCounts &) override {}
+        void progressReached(std::string_view) override {}
+        bool cancelRequested() override { return rows_ > 0 && !listing_; }
+        bool eventsDue() override { return true; }
+        void letEventsThrough() override
+        {
+            if (rows_++ == 0)
+                listing_ = true;
+            else if (counts_)
+                tableSeen = tableSeen || counts_->answersAtOnce(12, 5000000);
+        }
+        void listingStopped() override { listing_ = false; }
+        uint32_t clockMs() override { return 0; }
+
+    private:
+        bool &listing_;
+        std::shared_ptr<kgh::SubtreeCounts> &counts_;
+        int rows_ = 0;
+    } host(listing, counts);
+    ASSERT_FALSE(kgh::countWays({values, listing, counts}, amount, host).has_value()); // cancelled after the cap
+    EXPECT_TRUE(host.tableSeen) << "the walk made no table of every coefficient";
+    ASSERT_NE(counts, nullptr);
+    EXPECT_FALSE(counts->answersAtOnce(12, 5000000));
+    EXPECT_TRUE(counts->builtFor(values, amount));
 }
 
 } // namespace
