@@ -61,19 +61,12 @@ double logLeadingWays(const std::array<int32_t, kSlotCount> &values, int32_t amo
     return logWays;
 }
 
-// Whether those ways are likely to reach a progress point at all, with a wide margin. Below it
-// the bound by least sums would only cost time.
-bool likelyAPointOrMore(const std::array<int32_t, kSlotCount> &values, int32_t amount)
-{
-    return logLeadingWays(values, amount) >= std::log(static_cast<double>(kProgressStep) / 8);
-}
-
-// Whether they are so many that the bound, grown after a short quiet, does not run out of ways
-// before the count ends (with fewer, its points would come early and then none until the end).
-bool plentyOfPoints(const std::array<int32_t, kSlotCount> &values, int32_t amount)
-{
-    return logLeadingWays(values, amount) >= std::log(1e9);
-}
+// Below this many ways by the leading term (a point, with a wide margin) the bound by least
+// sums would only cost time; from the second on, the bound grown after a short quiet does not
+// run out of ways before the count ends (with fewer, its points would come early and then none
+// until the end).
+constexpr double kLeastSumsFewestWays = kProgressStep / 8.0;
+constexpr double kLeastSumsPlentyOfWays = 1e9;
 
 // Counts some run is computing with further up the stack: events let through in the middle of
 // that computation may run a nested run, which must not touch them.
@@ -139,9 +132,10 @@ RunContext::RunContext(RunHost &host, RunShared shared, int32_t amount, const Ru
             lowerBound_.reset();
     }
     leastSums_ = std::make_unique<LeastSumsBound>(shared_.values, amount_);
-    if (!leastSums_->usable() || !likelyAPointOrMore(shared_.values, amount_))
+    const double logWays = leastSums_->usable() ? logLeadingWays(shared_.values, amount_) : 0;
+    if (!leastSums_->usable() || logWays < std::log(kLeastSumsFewestWays))
         leastSums_.reset();
-    leastSumsPlentiful_ = leastSums_ && plentyOfPoints(shared_.values, amount_);
+    leastSumsPlentiful_ = leastSums_ && logWays >= std::log(kLeastSumsPlentyOfWays);
 }
 
 RunContext::~RunContext() = default;

@@ -267,10 +267,6 @@ public:
     {
     }
     std::span<uint64_t> all() const { return {data_.get(), size_}; }
-    bool holds(std::span<const uint64_t> part) const
-    {
-        return part.data() >= data_.get() && part.data() < data_.get() + size_;
-    }
 
 private:
     std::unique_ptr<uint64_t[]> data_;
@@ -376,25 +372,20 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
         return false;
 
     // The first group's sums a, and the second's as t = amount - b (ascending once reversed):
-    // a way is a pair of one residue with a <= t.
-    const auto listFirst = [&](const Room &a, const Room &b, std::span<uint64_t> &first, bool twoThreads) {
+    // a way is a pair of one residue with a <= t. Each list is made in rooms a and b in turns,
+    // then sorted into the one it does not lie in.
+    const auto list = [&](const std::vector<int64_t> &group, bool asRests, std::span<uint64_t> a, std::span<uint64_t> b,
+                          std::span<uint64_t> &sorted, bool twoThreads) {
         std::span<uint64_t> sums;
-        if (!sumsWithWaysUpTo(plan.first, top, a.all(), b.all(), sums))
+        if (!sumsWithWaysUpTo(group, top, a, b, sums))
             return false;
+        if (asRests) {
+            std::reverse(sums.begin(), sums.end());
+            for (uint64_t &entry : sums)
+                entry = (top - (entry >> 32)) << 32 | (entry & 0xffffffffU);
+        }
         toResidues(sums, fields);
-        first = sortByResidue(sums, (a.holds(sums) ? b : a).all(), fields, twoThreads);
-        return true;
-    };
-    const auto listSecond = [&](std::span<uint64_t> a, std::span<uint64_t> b, std::span<uint64_t> &second,
-                                bool twoThreads) {
-        std::span<uint64_t> sums;
-        if (!sumsWithWaysUpTo(plan.second, top, a, b, sums))
-            return false;
-        std::reverse(sums.begin(), sums.end());
-        for (uint64_t &entry : sums)
-            entry = (top - (entry >> 32)) << 32 | (entry & 0xffffffffU);
-        toResidues(sums, fields);
-        second = sortByResidue(sums, sums.data() == a.data() ? b : a, fields, twoThreads);
+        sorted = sortByResidue(sums, sums.data() == a.data() ? b : a, fields, twoThreads);
         return true;
     };
     std::span<uint64_t> first;
@@ -417,12 +408,13 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
         helper.start([&] {
             helperStop = &helper.stopRequested();
             try {
-                secondListed = listSecond(rooms.first(secondRoom), rooms.subspan(secondRoom), second, false);
+                secondListed = list(plan.second, true, rooms.first(secondRoom), rooms.subspan(secondRoom), second,
+                                    false);
             } catch (const Stopped &) {
             }
         });
         if (helper.running()) {
-            const bool firstListed = listFirst(*firstA, *firstB, first, false);
+            const bool firstListed = list(plan.first, false, firstA->all(), firstB->all(), first, false);
             helper.join();
             if (!firstListed || !secondListed)
                 return false;
@@ -434,15 +426,15 @@ bool countByResidueMeeting(const ResiduePlan &plan, int64_t amount, size_t budge
             return false;
         firstA.emplace(firstRoom);
         firstB.emplace(firstRoom);
-        if (!listFirst(*firstA, *firstB, first, true))
+        if (!list(plan.first, false, firstA->all(), firstB->all(), first, true))
             return false;
-        std::optional<Room> &spare = firstA->holds(first) ? firstB : firstA;
+        std::optional<Room> &spare = first.data() == firstA->all().data() ? firstB : firstA;
         if (2 * secondRoom > firstRoom) {
             spare.reset();
             secondRooms.emplace(2 * secondRoom);
         }
         const std::span<uint64_t> rooms = (secondRooms ? *secondRooms : *spare).all();
-        if (!listSecond(rooms.first(secondRoom), rooms.subspan(secondRoom, secondRoom), second, true))
+        if (!list(plan.second, true, rooms.first(secondRoom), rooms.subspan(secondRoom, secondRoom), second, true))
             return false;
     }
 

@@ -292,10 +292,7 @@ bool SubtreeCounts::wholeByResidueMeeting(int64_t size)
     // Where the values are so large that the ways are few, the sums of two groups of them met
     // modulo a third (residue_meeting.h), where that costs less than the series' one
     // coefficient would, or the series does not fit.
-    size_t held = 0;
-    for (const CachedBlock &block : blocks_)
-        held += block.block.bytes();
-    const size_t budget = kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes);
+    const size_t budget = wholeCountRoom();
     const std::span<const int64_t> values(counted_.data(), kSlotCount);
     try {
         const std::optional<ResiduePlan> plan = planResidueMeeting(values, size, budget);
@@ -462,15 +459,25 @@ bool SubtreeCounts::waysByChildren(int slot, int64_t counted, WideCount &out)
 
 bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
 {
-    size_t held = 0;
-    for (const CachedBlock &block : blocks_)
-        held += block.block.bytes();
     try {
         return CoefficientBlock::single(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted,
-                                        kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes), out);
+                                        wholeCountRoom(), out);
     } catch (const std::bad_alloc &) {
         return false;
     }
+}
+
+size_t SubtreeCounts::heldBytes() const
+{
+    size_t bytes = 0;
+    for (const CachedBlock &cached : blocks_)
+        bytes += cached.block.bytes();
+    return bytes;
+}
+
+size_t SubtreeCounts::wholeCountRoom() const
+{
+    return kWholeCountBudgetBytes - std::min(heldBytes(), kWholeCountBudgetBytes);
 }
 
 bool SubtreeCounts::plainTableWays(WideCount &out) const
@@ -600,17 +607,9 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     // The whole count alone needs no block: its one coefficient, on both cores, in the
     // memory the blocks do not hold. (A block is reused by the levels below; without one the
     // descents work out their own.)
-    if (cached == nullptr && slot == kSlotCount && slot == levels_ && remainder == amountCounted()) {
-        size_t held = 0;
-        for (const CachedBlock &block : blocks_)
-            held += block.block.bytes();
-        try {
-            if (CoefficientBlock::single(std::span<const int64_t>(counted_.data(), kSlotCount), remainder,
-                                         kWholeCountBudgetBytes - std::min(held, kWholeCountBudgetBytes), out))
-                return true;
-        } catch (const std::bad_alloc &) {
-        }
-    }
+    if (cached == nullptr && slot == kSlotCount && slot == levels_ && remainder == amountCounted() &&
+        singleWays(slot, remainder, out))
+        return true;
     if (cached == nullptr) {
         try {
             cached = addBlock(slot, remainder);
@@ -714,16 +713,10 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
     if (footprint > kSeriesBudgetBytes)
         return nullptr;
     const auto needed = static_cast<size_t>(footprint);
-    const auto held = [this] {
-        size_t bytes = 0;
-        for (const CachedBlock &cached : blocks_)
-            bytes += cached.block.bytes();
-        return bytes;
-    };
     // One block a level: a new one replaces the level's old one, and the levels used least
     // lately make room when memory runs short.
     std::erase_if(blocks_, [slot](const CachedBlock &cached) { return cached.level == slot; });
-    while (!blocks_.empty() && held() + needed > kSeriesBudgetBytes) {
+    while (!blocks_.empty() && heldBytes() + needed > kSeriesBudgetBytes) {
         blocks_.erase(std::min_element(blocks_.begin(), blocks_.end(), [](const CachedBlock &a, const CachedBlock &b) {
             return a.lastUse < b.lastUse;
         }));
@@ -735,8 +728,8 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
 const SubtreeCounts::CachedBlock *SubtreeCounts::addEveryUpToAmount(int slot, int64_t top)
 {
     // Where every count up to the amount fits into 64 bits, and the top level's coefficients
-    // from 0 to the amount into the memory of a block and a half, they answer every later
-    // count at once, for about what this one block's halvings would cost.
+    // from 0 to the amount into kEveryUpToBudgetBytes, they answer every later count at once,
+    // for about what this one block's halvings would cost.
     const std::span<const int64_t> all(counted_.data(), static_cast<size_t>(levels_));
     const int64_t amount = amountCounted();
     if (seriesOnly_ || top > amount || static_cast<uint64_t>(amount + 1) * sizeof(uint64_t) > kEveryUpToBudgetBytes ||

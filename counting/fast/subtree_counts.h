@@ -149,6 +149,9 @@ private:
     bool waysByChildren(int slot, int64_t remainder, WideCount &out);
     double childrenNs(int slot, int64_t remainder) const;
     bool singleWays(int slot, int64_t remainder, WideCount &out);
+    // The memory the blocks hold, and what that leaves of the whole count's.
+    size_t heldBytes() const;
+    size_t wholeCountRoom() const;
     bool knownWays(int slot, int64_t remainder, WideCount &out) const;
     const MeetInTheMiddle *sparseSums();
     bool visitEndsInAnError(int slot, int32_t remainder) const;
