@@ -11,6 +11,7 @@
 
 #include "helper_thread.h"
 #include "transposed_halving.h"
+#include "uninitialised_array.h"
 
 namespace kgh {
 
@@ -76,57 +77,83 @@ CoefficientBlock CoefficientBlock::compute(std::span<const int64_t> values, int6
     return block;
 }
 
-CoefficientBlock CoefficientBlock::everyUpTo(std::span<const int64_t> values, int64_t top)
+namespace {
+
+// The loops' recurrence for every coefficient up to size - 1, a(r) at a[size - 1 - r]: the first
+// value's pass writes the ones of its multiples, every later one adds a(r - v) to a(r), for r
+// from v up. The passes alternate between this thread and a helper, each one close behind the one
+// before it (which has just brought those remainders into the cache): pass p writes only
+// remainders below where pass p - 1 stands less that pass's value, since pass p - 1 still reads
+// its own results that far behind it. In words narrower than 64 bits a sum that wraps around
+// ends the passes: false (every count only grows from pass to pass, so the first sum that wraps
+// is the first count beyond the word). progress[p]: the remainders below it are final for pass p,
+// where the passes begin and where they stood when they ended (also by a throw out of
+// KeepAlive::work: a later call goes on from there).
+template <typename T>
+bool everyUpToPasses(const std::vector<int64_t> &passes, T *a, size_t size, std::vector<size_t> &progress)
 {
-    CoefficientBlock block;
-    block.top_ = top;
-    block.width_ = static_cast<size_t>(std::max<int64_t>(top, 0)) + 1;
-    std::vector<uint64_t> &a = block.data_;
-    a.assign(block.width_, 0);
-    if (top < 0)
-        return block;
-    // a(r) lies at a[top - r]; a(0) = 1.
-    a.back() = 1;
-    const std::vector<int64_t> passes = valuesUpTo(values, top);
-    const size_t size = a.size();
-    // One pass a value: a(r) += a(r - v) for r from v up. The passes alternate between this
-    // thread and a helper, each one close behind the one before it (which has just brought those
-    // remainders into the cache): pass p writes only remainders below where pass p - 1 stands
-    // less that pass's value, since pass p - 1 still reads its own results that far behind it.
-    // done[p]: the remainders below it are final for pass p.
     std::vector<std::atomic<size_t>> done(passes.size());
-    for (std::atomic<size_t> &d : done)
-        d.store(0, std::memory_order_relaxed);
+    for (size_t p = 0; p < passes.size(); ++p)
+        done[p].store(progress[p], std::memory_order_relaxed);
+    // Left once the helper has been joined (it is destroyed first).
+    struct Kept {
+        std::vector<std::atomic<size_t>> &done;
+        std::vector<size_t> &progress;
+        ~Kept()
+        {
+            for (size_t p = 0; p < done.size(); ++p)
+                progress[p] = done[p].load(std::memory_order_relaxed);
+        }
+    } kept{done, progress};
+    std::atomic<bool> wrapped{false};
     HelperThread helper;
+    const auto ended = [&](bool reporting) {
+        return wrapped.load(std::memory_order_relaxed) ||
+               (!reporting && helper.stopRequested().load(std::memory_order_relaxed));
+    };
+    // One stretch of a pass, where the pass before it lets it: false where it does not yet.
+    const auto advance = [&](size_t pass) {
+        const size_t begin = done[pass].load(std::memory_order_relaxed);
+        const size_t end = std::min(size, begin + KeepAlive::kStretch);
+        const auto step = static_cast<size_t>(passes[pass]);
+        if (pass == 0) {
+            std::fill(a + (size - end), a + (size - begin), T{0});
+            for (size_t r = (begin + step - 1) / step * step; r < end; r += step)
+                a[size - 1 - r] = 1;
+        } else {
+            const size_t needed = std::min(size, end + static_cast<size_t>(passes[pass - 1]));
+            if (done[pass - 1].load(std::memory_order_acquire) < needed)
+                return false;
+            // In runs of at most v remainders, which never read what they write.
+            T carried = 0;
+            for (size_t from = std::max(begin, step); from < end;) {
+                const size_t to = std::min(end, from + step);
+                T *__restrict out = a + (size - to);
+                const T *__restrict in = out + step;
+                for (size_t i = 0; i < to - from; ++i) {
+                    const T sum = static_cast<T>(out[i] + in[i]);
+                    if constexpr (sizeof(T) < sizeof(uint64_t))
+                        carried |= static_cast<T>(sum < in[i]);
+                    out[i] = sum;
+                }
+                from = to;
+            }
+            if (carried != 0)
+                wrapped.store(true, std::memory_order_relaxed);
+        }
+        done[pass].store(end, std::memory_order_release);
+        return true;
+    };
     const auto run = [&](size_t first, size_t every, bool reporting) {
         for (size_t pass = first; pass < passes.size(); pass += every) {
-            const auto step = static_cast<size_t>(passes[pass]);
-            for (size_t begin = 0; begin < size; begin += KeepAlive::kStretch) {
-                const size_t end = std::min(size, begin + KeepAlive::kStretch);
-                if (pass > 0) {
-                    const size_t needed = std::min(size, end + static_cast<size_t>(passes[pass - 1]));
-                    while (done[pass - 1].load(std::memory_order_acquire) < needed) {
-                        if (!reporting && helper.stopRequested().load(std::memory_order_relaxed))
-                            return;
-                        std::this_thread::yield();
-                        if (reporting)
-                            KeepAlive::work(KeepAlive::kStretch / 8);
-                    }
-                }
-                // In runs of at most v remainders, which never read what they write.
-                for (size_t from = std::max(begin, step); from < end;) {
-                    const size_t to = std::min(end, from + step);
-                    uint64_t *__restrict out = a.data() + (size - to);
-                    const uint64_t *__restrict in = out + step;
-                    for (size_t i = 0; i < to - from; ++i)
-                        out[i] += in[i];
-                    from = to;
-                }
-                done[pass].store(end, std::memory_order_release);
-                if (reporting)
-                    KeepAlive::work(end - begin);
-                else if (helper.stopRequested().load(std::memory_order_relaxed))
+            while (done[pass].load(std::memory_order_relaxed) < size) {
+                const bool moved = advance(pass);
+                if (ended(reporting))
                     return;
+                if (reporting)
+                    KeepAlive::work(moved ? KeepAlive::kStretch : KeepAlive::kStretch / 8);
+                if (!moved)
+                    std::this_thread::yield();
             }
         }
     };
@@ -134,13 +161,72 @@ CoefficientBlock CoefficientBlock::everyUpTo(std::span<const int64_t> values, in
                         std::thread::hardware_concurrency() >= 2 && helper.start([&run] { run(1, 2, false); });
     run(0, shared ? 2 : 1, true);
     helper.join();
+    return !wrapped.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+CoefficientBlock CoefficientBlock::everyUpTo(std::span<const int64_t> values, int64_t top, bool narrow)
+{
+    CoefficientBlock block;
+    block.top_ = top;
+    block.width_ = static_cast<size_t>(std::max<int64_t>(top, 0)) + 1;
+    if (top >= 0)
+        block.passes_ = valuesUpTo(values, top);
+    block.passDone_.assign(block.passes_.size(), 0);
+    if (narrow) {
+        // Left uninitialised where the first pass writes every element.
+        block.narrow_ = uninitialisedArray<uint32_t>(block.width_);
+        if (block.passes_.empty())
+            std::fill(block.narrow_.get(), block.narrow_.get() + block.width_, 0);
+    } else {
+        block.data_.assign(block.width_, 0);
+    }
+    // Without a value up to top only a(0) = 1 is not 0.
+    if (top >= 0 && block.passes_.empty()) {
+        if (narrow)
+            block.narrow_[block.width_ - 1] = 1;
+        else
+            block.data_.back() = 1;
+    }
     return block;
+}
+
+bool CoefficientBlock::finishPasses()
+{
+    if (complete())
+        return true;
+    const bool fits = narrow_ ? everyUpToPasses(passes_, narrow_.get(), width_, passDone_)
+                              : everyUpToPasses(passes_, data_.data(), width_, passDone_);
+    if (fits)
+        passDone_.assign(passes_.size(), width_);
+    return fits;
+}
+
+double CoefficientBlock::passesLeft() const
+{
+    if (passes_.empty() || complete())
+        return 0;
+    double left = 0;
+    for (const size_t done : passDone_)
+        left += static_cast<double>(width_ - done);
+    return left / (static_cast<double>(width_) * static_cast<double>(passes_.size()));
+}
+
+bool CoefficientBlock::complete() const
+{
+    return std::all_of(passDone_.begin(), passDone_.end(), [this](size_t done) { return done == width_; });
 }
 
 void CoefficientBlock::addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const
 {
     if (index < 0)
         return;
+    if (narrow_) {
+        const uint64_t element = narrow_[static_cast<size_t>(top_ - index)];
+        sum[0] = subtract ? sum[0] - element : sum[0] + element;
+        return;
+    }
     const uint64_t *element = data_.data() + static_cast<size_t>(top_ - index) * limbs_;
     unsigned char carry = 0;
     for (size_t k = 0; k < limbs_; ++k)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,9 +28,16 @@ public:
     // cannot take part in paying top or less). Throws std::bad_alloc like any allocation.
     static CoefficientBlock compute(std::span<const int64_t> values, int64_t top, size_t width);
 
-    // Every coefficient a(0) .. a(top), where each fits into 64 bits (boundBits at most 64): the
-    // loops' own recurrence, one pass a value, without the halvings a block of that width takes.
-    static CoefficientBlock everyUpTo(std::span<const int64_t> values, int64_t top);
+    // Room for every coefficient a(0) .. a(top), in 32-bit words (narrow: half the memory and its
+    // traffic) or 64-bit ones, which finishPasses() works out: the loops' own recurrence, one
+    // pass a value, without the halvings a block of that width takes.
+    static CoefficientBlock everyUpTo(std::span<const int64_t> values, int64_t top, bool narrow);
+    // Works the passes of everyUpTo to their end: false where a coefficient does not fit into
+    // the words (found as the passes go; the block is then of no use). A throw out of
+    // KeepAlive::work leaves them where they stood, and the next call goes on from there.
+    bool finishPasses();
+    // The share of the passes' work still to do (0 for every other block).
+    double passesLeft() const;
 
     // The one coefficient a(top) alone, where it fits into budgetBytes: from its residues
     // modulo 2^w, 2^w - 1 and primes below 2^(w - 1) (one word of w bits an element, as many
@@ -52,7 +60,8 @@ public:
     // held or negative (then a(index) is 0).
     void addTo(std::vector<uint64_t> &sum, int64_t index, bool subtract) const;
     size_t limbs() const { return limbs_; }
-    size_t bytes() const { return data_.size() * sizeof(uint64_t); }
+    bool narrow() const { return narrow_ != nullptr; }
+    size_t bytes() const { return data_.size() * sizeof(uint64_t) + (narrow_ ? width_ * sizeof(uint32_t) : 0); }
 
 private:
     int64_t top_ = 0;
@@ -60,6 +69,13 @@ private:
     size_t limbs_ = 1;
     // a(top - j) at data_[j * limbs_ ..], least significant limb first.
     std::vector<uint64_t> data_;
+    // Or, in 32-bit words (one limb), a(top - j) at narrow_[j].
+    std::unique_ptr<uint32_t[]> narrow_;
+    // Where every coefficient up to top is worked out by passes: their values and how far each
+    // has come.
+    std::vector<int64_t> passes_;
+    std::vector<size_t> passDone_;
+    bool complete() const;
 };
 
 // The sum of CoefficientBlock::addTo calls as a count.

@@ -82,6 +82,9 @@ constexpr double kSeriesNsPerOperation = 0.5;
 constexpr double kFormulaNs = 250;
 // ... and one element of a pass of CoefficientBlock::everyUpTo.
 constexpr double kEveryUpToNsPerElement = 0.6;
+constexpr double kEveryUpToNarrowNsPerElement = 0.3;
+// The most ways at the amount, by the leading terms, for which the table is tried in 32-bit words.
+constexpr double kNarrowWaysAtMost = double{1 << 30};
 constexpr uint64_t kFormulaSteps = 256;
 // A count by children that costs this little is as good as answered at once; below a quarter
 // of a block it is cheaper than the block even where that block would answer a few neighbours
@@ -469,7 +472,7 @@ bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
 
 size_t SubtreeCounts::heldBytes() const
 {
-    size_t bytes = 0;
+    size_t bytes = every_ ? every_->bytes() : 0;
     for (const CachedBlock &cached : blocks_)
         bytes += cached.block.bytes();
     return bytes;
@@ -727,20 +730,66 @@ const SubtreeCounts::CachedBlock *SubtreeCounts::addBlock(int slot, int64_t top)
 
 const SubtreeCounts::CachedBlock *SubtreeCounts::addEveryUpToAmount(int slot, int64_t top)
 {
-    // Where every count up to the amount fits into 64 bits, and the top level's coefficients
-    // from 0 to the amount into kEveryUpToBudgetBytes, they answer every later count at once,
-    // for about what this one block's halvings would cost.
-    const std::span<const int64_t> all(counted_.data(), static_cast<size_t>(levels_));
-    const int64_t amount = amountCounted();
-    if (seriesOnly_ || top > amount || static_cast<uint64_t>(amount + 1) * sizeof(uint64_t) > kEveryUpToBudgetBytes ||
-        CoefficientBlock::boundBits(all, amount) > 64)
+    // Where every count up to the amount fits into a word, and the top level's coefficients from
+    // 0 to the amount into kEveryUpToBudgetBytes, they answer every later count at once, for
+    // about what this one block's halvings would cost.
+    const EveryUpToFit fit = everyUpToFit();
+    if (top > amountCounted() || (!fit.narrow && !fit.wide))
         return nullptr;
-    const double every = static_cast<double>(levels_) * static_cast<double>(amount + 1) * kEveryUpToNsPerElement;
+    const double every = everyUpToNs(fit.narrow) * everyUpToLeft(fit.narrow);
     if (every > 2 * seriesOperations(counted_, slot, top) * kSeriesNsPerOperation)
         return nullptr;
+    return makeEveryUpToAmount(fit);
+}
+
+SubtreeCounts::EveryUpToFit SubtreeCounts::everyUpToFit() const
+{
+    const int64_t amount = amountCounted();
+    if (seriesOnly_ || amount < 0)
+        return {};
+    const auto elements = static_cast<uint64_t>(amount) + 1;
+    const std::span<const int64_t> all(counted_.data(), static_cast<size_t>(levels_));
+    EveryUpToFit fit;
+    fit.wide = elements * sizeof(uint64_t) <= kEveryUpToBudgetBytes && CoefficientBlock::boundBits(all, amount) <= 64;
+    // The top count is about the largest; with a wide margin, since the estimate is rough and a
+    // count that does not fit is found only as the passes go.
+    const double ways = approximateWays(levels_, amount_);
+    fit.narrow = !narrowWrapped_ && elements * sizeof(uint32_t) <= kEveryUpToBudgetBytes && ways > 0 &&
+                 ways < kNarrowWaysAtMost;
+    return fit;
+}
+
+double SubtreeCounts::everyUpToNs(bool narrow) const
+{
+    return static_cast<double>(levels_) * static_cast<double>(amountCounted() + 1) *
+           (narrow ? kEveryUpToNarrowNsPerElement : kEveryUpToNsPerElement);
+}
+
+const SubtreeCounts::CachedBlock *SubtreeCounts::makeEveryUpToAmount(EveryUpToFit fit)
+{
+    const std::span<const int64_t> all(counted_.data(), static_cast<size_t>(levels_));
     blocks_.clear();
-    blocks_.push_back(CachedBlock{levels_, CoefficientBlock::everyUpTo(all, amount), ++uses_, true});
-    return &blocks_.back();
+    // A table whose passes a throw interrupted (a cancel, a click that needs the point's
+    // position) is taken up where they stood.
+    for (const bool narrow : {true, false}) {
+        if (narrow ? !fit.narrow : !fit.wide)
+            continue;
+        if (!every_ || every_->narrow() != narrow)
+            every_ = std::make_unique<CoefficientBlock>(CoefficientBlock::everyUpTo(all, amountCounted(), narrow));
+        if (every_->finishPasses()) {
+            blocks_.push_back(CachedBlock{levels_, std::move(*every_), ++uses_, true});
+            every_.reset();
+            return &blocks_.back();
+        }
+        every_.reset();
+        narrowWrapped_ = narrowWrapped_ || narrow;
+    }
+    return nullptr;
+}
+
+double SubtreeCounts::everyUpToLeft(bool narrow) const
+{
+    return every_ && every_->narrow() == narrow ? every_->passesLeft() : 1;
 }
 
 } // namespace kgh

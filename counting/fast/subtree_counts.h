@@ -110,6 +110,7 @@ public:
     void releaseEveryCoefficient()
     {
         std::erase_if(blocks_, [](const CachedBlock &cached) { return cached.everyUpToAmount; });
+        every_.reset();
     }
 
     // Memory the series blocks may take, together.
@@ -160,6 +161,17 @@ private:
     const CachedBlock *coveringBlock(int slot, int64_t remainder) const;
     const CachedBlock *addBlock(int slot, int64_t top);
     const CachedBlock *addEveryUpToAmount(int slot, int64_t top);
+    // Whether every coefficient up to the amount fits into the memory allowed, in words of 32
+    // (likely: the count is found as the passes go) or 64 bits.
+    struct EveryUpToFit {
+        bool narrow = false;
+        bool wide = false;
+    };
+    EveryUpToFit everyUpToFit() const;
+    double everyUpToNs(bool narrow) const;
+    const CachedBlock *makeEveryUpToAmount(EveryUpToFit fit);
+    // The share of the table's passes still to do, where one was interrupted (1 where none).
+    double everyUpToLeft(bool narrow) const;
 
     std::array<int32_t, kSlotCount> values_;
     int32_t amount_;
@@ -172,6 +184,10 @@ private:
     // By slot: the least value of slots 2..slot.
     std::array<int64_t, kSlotCount + 1> smallestAbove1_{};
     std::vector<CachedBlock> blocks_;
+    // The table of every coefficient up to the amount while its passes are under way, and
+    // whether one in 32-bit words turned out too narrow.
+    std::unique_ptr<CoefficientBlock> every_;
+    bool narrowWrapped_ = false;
     // Counts that took long to find without a block (by children or a single coefficient),
     // the latest last: the walk to a position asks some of them more than once.
     struct KnownCount {

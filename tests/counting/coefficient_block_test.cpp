@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -113,6 +115,96 @@ TEST(SingleCoefficient, AnExceptionFromTheKeepAliveEndsBothThreads)
         EXPECT_THROW(kgh::CoefficientBlock::single({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 120000}}, 2147483647,
                                                    size_t{64} << 20, ways),
                      std::runtime_error);
+}
+
+kgh::WideCount fromTable(const kgh::CoefficientBlock &table, int64_t index)
+{
+    std::vector<uint64_t> sum(table.limbs(), 0);
+    table.addTo(sum, index, false);
+    return kgh::countFromLimbs(sum);
+}
+
+struct TableRow {
+    const char *name;
+    std::vector<int64_t> values;
+    int64_t top;
+    bool fitsIn32Bits;
+};
+
+// Every coefficient up to a top in one table, in 32-bit and in 64-bit words, against the series
+// at remainders across the range. Where a count passes 2^32 the narrow table says it does not
+// fit (the wide one still agrees).
+TEST(EveryCoefficient, AgreesWithTheSeriesInEitherWord)
+{
+    const TableRow rows[] = {
+        // Long enough for the passes to be shared by two threads.
+        {"values near 10^6 at 6*10^6, two threads",
+         {1000003, 1999993, 1234567, 1500007, 1099997, 1777777, 1333331, 1900009, 1010101, 1654321, 1444447, 1888889},
+         6000000,
+         true},
+        {"values near 10^5 at 6*10^6: counts beyond 2^32, two threads",
+         {31019, 70023, 12345, 99991, 87654, 43210, 55555, 66666, 11111, 22222, 77777, 88888},
+         6000000,
+         false},
+        {"1 to 12 at 300: the last counts beyond 2^32, one thread",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         300,
+         false},
+        {"1 to 12 at 100", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 100, true},
+        {"values above the top left out", {3, 7, 2147483647, 1000, 11}, 999, true},
+        {"top below every value", {300, 400}, 299, true},
+        {"top 0", {300, 400}, 0, true},
+    };
+    for (const TableRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int64_t stride = std::max<int64_t>(1, row.top / 97);
+        const kgh::CoefficientBlock series = kgh::CoefficientBlock::compute(row.values, row.top,
+                                                                            static_cast<size_t>(row.top) + 1);
+        for (const bool narrow : {true, false}) {
+            kgh::CoefficientBlock table = kgh::CoefficientBlock::everyUpTo(row.values, row.top, narrow);
+            const bool fits = table.finishPasses();
+            ASSERT_EQ(fits, row.fitsIn32Bits || !narrow) << (narrow ? "32-bit" : "64-bit") << " words";
+            if (!fits)
+                continue;
+            for (int64_t index = row.top; index >= 0; index -= index > row.top - 3 ? 1 : stride)
+                ASSERT_EQ(fromTable(table, index).toDecimal(), fromTable(series, index).toDecimal())
+                    << (narrow ? "32-bit" : "64-bit") << " words, index " << index;
+            EXPECT_EQ(fromTable(table, 0), kgh::WideCount(1));
+        }
+    }
+}
+
+// A keep-alive that throws every few stretches, as a cancel or a click that needs the point's
+// position may: the passes (on both threads) go on where they stood at the next call, and the
+// table is that of passes never interrupted.
+TEST(EveryCoefficient, PassesInterruptedByAThrowGoOnWhereTheyStood)
+{
+    const std::vector<int64_t> values{1000003, 1999993, 1234567, 1500007, 1099997, 1777777,
+                                      1333331, 1900009, 1010101, 1654321, 1444447, 1888889};
+    const int64_t top = 6000000;
+    for (const bool narrow : {true, false}) {
+        SCOPED_TRACE(narrow ? "32-bit words" : "64-bit words");
+        kgh::CoefficientBlock whole = kgh::CoefficientBlock::everyUpTo(values, top, narrow);
+        ASSERT_TRUE(whole.finishPasses());
+        kgh::CoefficientBlock table = kgh::CoefficientBlock::everyUpTo(values, top, narrow);
+        int throws = 0;
+        {
+            kgh::testing::ThrowingHost window;
+            const kgh::KeepAlive alive(window);
+            for (bool done = false; !done && throws < 1000000;) {
+                try {
+                    ASSERT_TRUE(table.finishPasses());
+                    done = true;
+                } catch (const std::runtime_error &) {
+                    ++throws;
+                }
+            }
+        }
+        EXPECT_GT(throws, 10);
+        EXPECT_EQ(table.passesLeft(), 0.0);
+        for (int64_t index = top; index >= 0; index -= 4999)
+            ASSERT_EQ(fromTable(table, index), fromTable(whole, index)) << "index " << index;
+    }
 }
 
 // The processor time of the whole process (all its threads), in seconds: unlike the time on the

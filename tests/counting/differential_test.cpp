@@ -423,6 +423,26 @@ TEST(FastAgainstPlain, EventsAtPointsKnownFromLeastSums)
     }
 }
 
+// Slot 1 at 1 and values near 10^5 at 2*10^6 (34.6 million ways): the counts of the walk to a
+// point (listing switched on, a nested run that changed a value) are read from one table of every
+// coefficient up to the amount, in 32-bit words, while the least sums let the points through.
+TEST(FastAgainstPlain, EventsWhileEveryCoefficientIsWorkedOut)
+{
+    const std::string values = "E1 1\nE2 110411\nE3 98370\nE4 114306\nE5 101748\nE6 116056\nE7 112624\n"
+                               "E8 117574\nE9 114244\nE10 111365\nE11 107368\nE12 90950\nEB 2000000\n";
+    const std::pair<const char *, std::string> table[] = {
+        {"listing switched on at the second point", "@3 check\n"},
+        {"listing switched on at the fifth point", "@6 check\n"},
+
+        {"a nested run changes a value, then a cancel", "@4 E12 90951\n@4 ok\n@5 esc\n"},
+        {"cancelled at the fourth point", "@5 esc\n"},
+    };
+    for (const auto &[name, events] : table) {
+        SCOPED_TRACE(name);
+        expectFastAsPlain(values + events + "ok\ndump\n", {false}, {0, 1}, true);
+    }
+}
+
 // Values where each combination of the nine largest adds few ways with the three smallest: the
 // points ahead are known from the thresholds of the three smallest (about 2 of the 40 million
 // ways), while the counts are worked out. A cancel request there, or a nested run that changes

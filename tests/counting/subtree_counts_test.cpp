@@ -335,6 +335,60 @@ TEST(SubtreeCounts, EveryCoefficientUpToTheAmountAgreesWithTheSeries)
     }
 }
 
+// The table of every coefficient up to the amount, asked for by counts of slot 11 while the
+// keep-alive throws every few stretches (as a cancel, or a click that needs the point's position,
+// may): each ask goes on with the passes where the one before left them, in 32-bit words where
+// the counts fit and in 64-bit ones where they do not.
+TEST(SubtreeCounts, ATableOfEveryCoefficientInterruptedGoesOnAtTheNextAsk)
+{
+    const struct {
+        const char *name;
+        Values values;
+        int32_t amount;
+    } rows[] = {
+        {"slot 1 at 1, values near 10^5 at 2*10^6: 32-bit words",
+         {1, 110411, 98370, 114306, 101748, 116056, 112624, 117574, 114244, 111365, 107368, 90950},
+         2000000},
+        {"values near 10^4 and 10^5 at 6*10^6: 64-bit words",
+         {31019, 70023, 12345, 99991, 87654, 43210, 55555, 66666, 11111, 22222, 77777, 88888},
+         6000000},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto counts = kgh::SubtreeCounts::build(row.values, row.amount);
+        const auto series = kgh::SubtreeCounts::build(row.values, row.amount, true);
+        const int32_t remainder = row.amount - row.values[11];
+        // The sums met in the middle, where they are built, are built before: their build starts
+        // anew after a throw.
+        bool known = false;
+        counts->anyWay(11, remainder, known);
+        kgh::WideCount found;
+        int throws = 0;
+        {
+            kgh::testing::ThrowingHost window;
+            const kgh::KeepAlive alive(window);
+            for (bool done = false; !done && throws < 100000;) {
+                try {
+                    ASSERT_TRUE(counts->ways(11, remainder, found));
+                    done = true;
+                } catch (const std::runtime_error &) {
+                    ++throws;
+                }
+            }
+        }
+        EXPECT_GT(throws, 10);
+        kgh::WideCount expected;
+        ASSERT_TRUE(series->ways(11, remainder, expected));
+        EXPECT_EQ(found, expected);
+        // The rest from the table made.
+        for (const int32_t at : {row.amount - 1, row.amount / 2 + 7, 1234567}) {
+            ASSERT_TRUE(counts->ways(11, at, found));
+            ASSERT_TRUE(series->ways(11, at, expected));
+            EXPECT_EQ(found, expected) << "remainder " << at;
+        }
+    }
+}
+
 // A keep-alive that throws, as a cancel may, while the passes over every coefficient are shared
 // by two threads: the helper, waiting for a pass that is never made, ends and is joined.
 TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsThePassesOnBothThreads)
@@ -343,8 +397,10 @@ TEST(SubtreeCounts, AnExceptionFromTheKeepAliveEndsThePassesOnBothThreads)
                                       55555, 66666, 11111, 22222, 77777, 88888};
     kgh::testing::ThrowingHost window;
     const kgh::KeepAlive alive(window);
-    for (int attempt = 0; attempt < 3; ++attempt)
-        EXPECT_THROW(kgh::CoefficientBlock::everyUpTo(values, 6000000), std::runtime_error);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        kgh::CoefficientBlock table = kgh::CoefficientBlock::everyUpTo(values, 6000000, false);
+        EXPECT_THROW(table.finishPasses(), std::runtime_error);
+    }
 }
 
 // Lists of millions of sums, made one after the other (each sorted in two halves on two threads)
