@@ -44,4 +44,15 @@ private:
     int64_t classNow_ = 0;
 };
 
+// Asks the processor for a class's least sum some steps before it is used: the classes a pass or
+// a walk visits lie far apart in memory (tens of MB for values of 10^7), and without this each
+// step would wait for its own.
+constexpr int64_t kFetchAhead = 128;
+inline void fetchAhead([[maybe_unused]] const uint32_t *at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#endif
+}
+
 } // namespace kgh
