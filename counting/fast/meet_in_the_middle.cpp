@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 
 #include "coefficient_block.h"
@@ -15,6 +16,8 @@ namespace {
 
 // A lookup in the lower list costs a few times a step of the merge that builds it.
 constexpr uint64_t kLookupCost = 4;
+// Room for the rounding of the logarithms below (a thousandth of the volume).
+constexpr double kVolumeMargin = 1e-3;
 
 uint64_t tuplesFrom(std::span<const int64_t> values, size_t next, int64_t rest, uint64_t counted, uint64_t limit)
 {
@@ -34,6 +37,14 @@ uint64_t MeetInTheMiddle::tuplesUpTo(std::span<const int64_t> values, int64_t am
 {
     if (values.empty())
         return 1;
+    // The simplex the counts span, amount^n / (n! * their product), lies inside the unit cubes
+    // of its lattice points (each point's floor is one): where its volume is beyond the limit,
+    // so are the tuples, and they need not be walked (tens of millions for values of 10^6).
+    double logVolume = -std::lgamma(static_cast<double>(values.size()) + 1);
+    for (const int64_t v : values)
+        logVolume += std::log(static_cast<double>(amount)) - std::log(static_cast<double>(v));
+    if (amount > 0 && logVolume > std::log(static_cast<double>(limit)) + kVolumeMargin)
+        return limit + 1;
     // Largest values outermost: the walk then has the fewest inner nodes.
     std::vector<int64_t> sorted(values.begin(), values.end());
     std::sort(sorted.begin(), sorted.end(), std::greater<>());

@@ -275,7 +275,8 @@ private:
 
 } // namespace
 
-std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, int64_t amount, size_t budgetBytes)
+std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, int64_t amount, size_t budgetBytes,
+                                              double mostEntries)
 {
     if (amount < 0 || amount > std::numeric_limits<uint32_t>::max() ||
         std::any_of(values.begin(), values.end(), [](int64_t v) { return v <= 0; }))
@@ -320,7 +321,8 @@ std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, i
             // The larger list first; estimates may be off by some, so twice the budget passes.
             const double first = std::max(in, out);
             const double second = std::min(in, out);
-            if (first + std::max(first, 2 * second) > 2.0 * static_cast<double>(budgetEntries))
+            if (first + std::max(first, 2 * second) > 2.0 * static_cast<double>(budgetEntries) ||
+                first + second > 2 * mostEntries)
                 continue;
             candidates.push_back(Candidate{first + second, modulus, in >= out ? mask : ~mask});
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,8 +43,10 @@ struct ResiduePlan {
 };
 
 // The split whose lists are shortest in all and fit into budgetBytes; none where no split fits
-// (or there is no value up to the amount).
-std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, int64_t amount, size_t budgetBytes);
+// (or there is no value up to the amount), or none is estimated to have at most twice
+// mostEntries entries (then no tuples are walked to tell their exact numbers).
+std::optional<ResiduePlan> planResidueMeeting(std::span<const int64_t> values, int64_t amount, size_t budgetBytes,
+                                              double mostEntries = std::numeric_limits<double>::infinity());
 
 // The ways of paying amount (0 <= amount < 2^32) with the plan's values. False where the lists
 // turned out not to fit after all (or a sum has more than 2^31 ways in a group).

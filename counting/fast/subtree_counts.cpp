@@ -252,6 +252,11 @@ bool SubtreeCounts::wholeCount(WideCount &out)
 {
     if (!wholeAsked_) {
         wholeAsked_ = true;
+        wholeCounting_ = true;
+        struct Done {
+            bool &counting;
+            ~Done() { counting = false; }
+        } done{wholeCounting_};
         if (!wholeCountIsOrderFree()) {
             wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
         } else {
@@ -298,8 +303,10 @@ bool SubtreeCounts::wholeByResidueMeeting(int64_t size)
     const size_t budget = wholeCountRoom();
     const std::span<const int64_t> values(counted_.data(), kSlotCount);
     try {
-        const std::optional<ResiduePlan> plan = planResidueMeeting(values, size, budget);
-        if (!plan || static_cast<double>(plan->entries()) * kResidueMeetingNsPerEntry > singleSeriesNs(values, size))
+        const double single = singleSeriesNs(values, size);
+        const std::optional<ResiduePlan> plan = planResidueMeeting(values, size, budget,
+                                                                   single / kResidueMeetingNsPerEntry);
+        if (!plan || static_cast<double>(plan->entries()) * kResidueMeetingNsPerEntry > single)
             return false;
         return countByResidueMeeting(*plan, size, budget, whole_);
     } catch (const std::bad_alloc &) {

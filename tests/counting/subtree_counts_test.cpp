@@ -232,6 +232,35 @@ TEST(SubtreeCounts, RandomSignPatternsAgreeWithTheLoops)
 // The sums met in the middle, built for each split of the values, at every level and
 // remainder against the recurrence: large values whose ways are few, duplicates that make
 // one sum in many ways, slot 1 larger than the rest, values above the amount.
+// The tuples of counts whose sum stays within an amount, told up to a limit without walking them
+// where the simplex they span is larger: exact wherever they are within the limit (the volume
+// is a bound from below), and beyond it wherever they are not.
+TEST(SubtreeCounts, TuplesUpToAnAmountAreToldExactlyWithinTheLimit)
+{
+    const std::vector<std::vector<int64_t>> groups{{3, 5, 7}, {2, 3}, {11, 13, 17, 19}, {1000}};
+    for (const auto &values : groups) {
+        for (int64_t amount = 0; amount <= 300; ++amount) {
+            uint64_t exact = 0;
+            const auto count = [&](auto &self, size_t next, int64_t rest) -> void {
+                if (next == values.size()) {
+                    ++exact;
+                    return;
+                }
+                for (int64_t left = rest; left >= 0; left -= values[next])
+                    self(self, next + 1, left);
+            };
+            count(count, 0, amount);
+            for (const uint64_t limit : {exact - 1, exact, exact + 1, 2 * exact}) {
+                const uint64_t told = kgh::MeetInTheMiddle::tuplesUpTo(values, amount, limit);
+                if (exact <= limit)
+                    ASSERT_EQ(told, exact) << "amount " << amount << ", limit " << limit;
+                else
+                    ASSERT_GT(told, limit) << "amount " << amount << ", exact " << exact;
+            }
+        }
+    }
+}
+
 TEST(SubtreeCounts, SumsMetInTheMiddleAgreeWithTheLoops)
 {
     constexpr int kBound = 2500;
@@ -308,6 +337,19 @@ TEST(SubtreeCounts, SumsMetModuloAValueAgreeWithTheLoops)
             ASSERT_EQ(found, expected.ways(12, amount)) << "planned, amount " << amount;
         }
     }
+    // A plan is made only where its entries are estimated at most at twice those asked for (the
+    // count is then worth less than another way of counting): the same plan within that.
+    const std::vector<int64_t> large{83739467, 74273970, 63900633, 63158037, 50708047, 48839355,
+                                     41681838, 30800026, 23846710, 22093050, 18927505, 12659816};
+    const auto unbounded = kgh::planResidueMeeting(large, 2147483647, size_t{1} << 30);
+    ASSERT_TRUE(unbounded.has_value());
+    const auto bounded = kgh::planResidueMeeting(large, 2147483647, size_t{1} << 30,
+                                                 static_cast<double>(unbounded->entries()));
+    ASSERT_TRUE(bounded.has_value());
+    EXPECT_EQ(bounded->entries(), unbounded->entries());
+    EXPECT_FALSE(
+        kgh::planResidueMeeting(large, 2147483647, size_t{1} << 30, static_cast<double>(unbounded->entries()) / 100)
+            .has_value());
     // Lists that do not fit into the memory given are not counted.
     const std::vector<int64_t> small{1, 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31};
     EXPECT_FALSE(kgh::planResidueMeeting(small, 2147483647, size_t{64} << 20).has_value());
