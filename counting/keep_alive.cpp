@@ -30,7 +30,6 @@ void KeepAlive::check()
         countdown_ = kStepsPerCheck;
         return;
     }
-    checked_ += static_cast<uint64_t>(alive->stepsPerCheck_ - countdown_);
     countdown_ = alive->stepsPerCheck_;
     const uint32_t now = alive->host_.clockMs();
     if (!alive->sinceKnown_) {
@@ -43,27 +42,6 @@ void KeepAlive::check()
     }
     if (alive->hook_ != nullptr)
         alive->hook_->atCheck();
-}
-
-KeepAlive::Expected::Expected(uint64_t steps) : outermost_(expectedSteps_ == 0 && steps > 0)
-{
-    if (outermost_) {
-        expectedSteps_ = steps;
-        expectedFrom_ = checked_;
-    }
-}
-
-KeepAlive::Expected::~Expected()
-{
-    if (outermost_)
-        expectedSteps_ = 0;
-}
-
-double KeepAlive::shareDone()
-{
-    if (expectedSteps_ == 0 || current_ == nullptr)
-        return -1;
-    return std::min(1.0, static_cast<double>(checked_ - expectedFrom_) / static_cast<double>(expectedSteps_));
 }
 
 } // namespace kgh

@@ -49,23 +49,6 @@ public:
             check();
     }
 
-    // A long computation on this thread that knows its steps ahead: while the outermost one lasts,
-    // shareDone() tells the share of its steps reported so far (as of the last look at the
-    // clock), by which the run may pace the progress points it lets through ahead of it.
-    class Expected {
-    public:
-        explicit Expected(uint64_t steps);
-        ~Expected();
-        Expected(const Expected &) = delete;
-        Expected &operator=(const Expected &) = delete;
-
-    private:
-        bool outermost_;
-    };
-    // The share of the outermost Expected computation on this thread done, from 0 to 1; -1 where
-    // there is none, or no run.
-    static double shareDone();
-
     // The elements a long pass over a vector handles between two reports of its work, so that
     // the looks at the clock never wait for a whole pass.
     static constexpr size_t kStretch = size_t{1} << 15;
@@ -95,10 +78,6 @@ private:
 
     static inline thread_local int64_t countdown_ = kStepsPerCheck;
     static inline thread_local KeepAlive *current_ = nullptr;
-    // Steps reported at the looks at the clock so far, and where the expected computation began.
-    static inline thread_local uint64_t checked_ = 0;
-    static inline thread_local uint64_t expectedFrom_ = 0;
-    static inline thread_local uint64_t expectedSteps_ = 0;
 };
 
 } // namespace kgh

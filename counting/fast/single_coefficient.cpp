@@ -125,8 +125,6 @@ void residuesIn(const std::vector<int64_t> &values, int64_t top, size_t width, M
     const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
     const auto z = uninitialisedArray<W>(size);
     adviseHugePages(z.get(), size * sizeof(W));
-    const KeepAlive::Expected expected(halvingSteps(values, top, width, 1) *
-                                       ((residues.size() - std::min(first, residues.size()) + step - 1) / step));
     for (size_t index = first; index < residues.size(); index += step) {
         if (index == 0)
             transposedHalving(WrappingWord<W>{}, values, top, width, z.get(), stop);
@@ -286,7 +284,6 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         const size_t limbs = static_cast<size_t>(singleBoundBits(kept, top)) / 64 + 1;
         if ((static_cast<uint64_t>(top) + 1) * limbs * sizeof(uint64_t) <= budgetBytes) {
             const auto z = uninitialisedArray<uint64_t>((static_cast<size_t>(top) + 1) * limbs);
-            const KeepAlive::Expected expected(halvingSteps(kept, top, static_cast<size_t>(top) + 1, limbs));
             dispatch(limbs, std::make_index_sequence<kMaxLimbs>(), kept, top, static_cast<size_t>(top) + 1, z.get());
             out = countFromLimbs(std::vector<uint64_t>(z.get(), z.get() + limbs));
             return true;

@@ -252,11 +252,6 @@ bool SubtreeCounts::wholeCount(WideCount &out)
 {
     if (!wholeAsked_) {
         wholeAsked_ = true;
-        wholeCounting_ = true;
-        struct Done {
-            bool &counting;
-            ~Done() { counting = false; }
-        } done{wholeCounting_};
         if (!wholeCountIsOrderFree()) {
             wholeKnown_ = waysInOrder(kSlotCount, amount_, whole_);
         } else {

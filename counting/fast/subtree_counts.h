@@ -75,8 +75,6 @@ public:
     // count does not depend on their order, so it is counted in the order that costs least:
     // the same values in any order cost the same. Counted once, then kept.
     bool wholeCount(WideCount &out);
-    // Whether the whole count is being worked out (further up this thread's stack).
-    bool wholeCounting() const { return wholeCounting_; }
     // The whole count where it has been counted already.
     bool wholeCountKnown(WideCount &out) const
     {
@@ -230,7 +228,6 @@ private:
 
     // The whole count, once asked for.
     bool wholeAsked_ = false;
-    bool wholeCounting_ = false;
     bool wholeKnown_ = false;
     WideCount whole_;
 };

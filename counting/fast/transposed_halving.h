@@ -192,34 +192,6 @@ void transposedHalving(const Ring &ring, const std::vector<int64_t> &values, int
     }
 }
 
-// The steps transposedHalving reports for these arguments (L limbs an element), worked out
-// ahead, so that the run can tell how far a long computation has come.
-inline uint64_t halvingSteps(const std::vector<int64_t> &values, int64_t top, size_t width, size_t L)
-{
-    const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
-    auto rest = static_cast<uint64_t>(top);
-    uint64_t halvings = 0;
-    while (rest >= width) {
-        ++halvings;
-        rest >>= 1;
-    }
-    uint64_t steps = uint64_t{size} + (rest + 1) / 2; // clearing, reversing
-    for (const int64_t v : values)
-        steps += rest + 1 > static_cast<uint64_t>(v) ? rest + 1 - static_cast<uint64_t>(v) : 0;
-    // Each halving: the spread, then the sweeps of two values (three additions each) and one of a
-    // value left over.
-    uint64_t halving = width;
-    size_t length = size;
-    size_t k = 0;
-    for (; k + 1 < values.size(); k += 2) {
-        length -= static_cast<size_t>(values[k] + values[k + 1]);
-        halving += 3 * uint64_t{length};
-    }
-    if (k < values.size())
-        halving += length - static_cast<size_t>(values[k]);
-    return (steps + halvings * halving) * L;
-}
-
 template <size_t... Ls>
 void dispatch(size_t limbs, std::index_sequence<Ls...>, const std::vector<int64_t> &values, int64_t top, size_t width,
               uint64_t *z)

@@ -22,7 +22,6 @@
 #include "coefficient_block.h"
 #include "keep_alive.h"
 #include "quiet_host.h"
-#include "transposed_halving.h"
 
 namespace {
 
@@ -205,44 +204,6 @@ TEST(EveryCoefficient, PassesInterruptedByAThrowGoOnWhereTheyStood)
         EXPECT_EQ(table.passesLeft(), 0.0);
         for (int64_t index = top; index >= 0; index -= 4999)
             ASSERT_EQ(fromTable(table, index), fromTable(whole, index)) << "index " << index;
-    }
-}
-
-template <size_t L>
-double shareOfHalvingSteps(const std::vector<int64_t> &values, int64_t top, size_t width, uint64_t expected)
-{
-    kgh::testing::QuietHost host;
-    const kgh::KeepAlive alive(host, nullptr, 1); // a look at the clock at every report
-    const kgh::KeepAlive::Expected steps(expected);
-    std::vector<uint64_t> z((width + static_cast<size_t>(kgh::halving::sumOf(values))) * L);
-    kgh::halving::transposedHalving(kgh::halving::Wrapping<L>{}, values, top, width, z.data());
-    return kgh::KeepAlive::shareDone();
-}
-
-// The steps the passes report, worked out ahead (by which the run tells how far a whole count
-// has come): exactly those reported, with and without halvings, an odd number of values left
-// for a pass of its own, a value beyond the last remainder of the series, two limbs.
-TEST(SingleCoefficient, TheStepsOfThePassesAreKnownAhead)
-{
-    const struct {
-        const char *name;
-        std::vector<int64_t> values;
-        int64_t top;
-        size_t width;
-        size_t limbs;
-    } rows[] = {
-        {"1 to 12 at 10^5, width the values' sum", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 100000, 78, 1},
-        {"no halving: the top within the width", {3, 7, 11}, 500, 501, 1},
-        {"an odd number of values", {97, 101, 103, 107, 109}, 1000000, 600, 1},
-        {"a value beyond the series' last remainder", {5, 7, 4000}, 100000, 4012, 1},
-        {"two limbs", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 100000, 200, 2},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const uint64_t steps = kgh::halving::halvingSteps(row.values, row.top, row.width, row.limbs);
-        const auto share = row.limbs == 1 ? shareOfHalvingSteps<1> : shareOfHalvingSteps<2>;
-        EXPECT_EQ(share(row.values, row.top, row.width, steps), 1.0);
-        EXPECT_LT(share(row.values, row.top, row.width, steps + 1), 1.0);
     }
 }
 

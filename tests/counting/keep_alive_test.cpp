@@ -94,29 +94,4 @@ TEST(KeepAlive, OnlyTheInnermostRunsHookIsCalledAtEachCheck)
     EXPECT_EQ(outerHook.calls, 3);
 }
 
-// A computation that knows its steps ahead: the share of them done as of the last look at the
-// clock, for the outermost such computation only, and none outside it.
-TEST(KeepAlive, TellsTheShareOfAnExpectedComputationDone)
-{
-    kgh::testing::QuietHost host;
-    const kgh::KeepAlive alive(host, nullptr, 10);
-    EXPECT_EQ(kgh::KeepAlive::shareDone(), -1);
-    {
-        const kgh::KeepAlive::Expected expected(100);
-        EXPECT_EQ(kgh::KeepAlive::shareDone(), 0);
-        kgh::KeepAlive::work(25);
-        EXPECT_DOUBLE_EQ(kgh::KeepAlive::shareDone(), 0.25);
-        kgh::KeepAlive::work(5); // no look at the clock yet
-        EXPECT_DOUBLE_EQ(kgh::KeepAlive::shareDone(), 0.25);
-        {
-            const kgh::KeepAlive::Expected inner(1000);
-            kgh::KeepAlive::work(5);
-            EXPECT_DOUBLE_EQ(kgh::KeepAlive::shareDone(), 0.35);
-        }
-        kgh::KeepAlive::work(1000);
-        EXPECT_EQ(kgh::KeepAlive::shareDone(), 1);
-    }
-    EXPECT_EQ(kgh::KeepAlive::shareDone(), -1);
-}
-
 } // namespace
