@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "wide_count.h"
@@ -45,7 +46,11 @@ public:
     // two or more, one helper thread, which is joined before this returns (also when the work
     // here throws). Where the large values have few tuples of counts up to top, it is the sum
     // over them of the small values' coefficients. Throws std::bad_alloc like any allocation.
-    static bool single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out);
+    // The same passes leave the coefficients a little below top as well: for each m of alsoAt
+    // they tell, (m, a(m)) is added to alsoFound.
+    static bool single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out,
+                       std::span<const int64_t> alsoAt = {},
+                       std::vector<std::pair<int64_t, WideCount>> *alsoFound = nullptr);
 
     // Bits a count of ways of paying top or less with these values can need, at the most.
     static int boundBits(std::span<const int64_t> values, int64_t top);

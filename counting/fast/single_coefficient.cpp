@@ -115,62 +115,68 @@ void adviseHugePages([[maybe_unused]] void *begin, [[maybe_unused]] size_t bytes
 #endif
 }
 
-// a(top) modulo the moduli first, first + step, ... into residues, one after the other in one
-// vector (its pages are faulted in once, not once a residue).
+// a(top - j) for each j of offsets (the first 0, each below the width) modulo the moduli first,
+// first + step, ... (of count) into residues[i * count + modulus], one modulus after the other in
+// one vector (its pages are faulted in once, not once a residue).
 template <typename W>
-void residuesIn(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first, size_t step,
-                std::vector<uint64_t> &residues, const std::atomic<bool> *stop)
+void residuesIn(const std::vector<int64_t> &values, int64_t top, size_t width, const std::vector<size_t> &offsets,
+                Moduli moduli, size_t count, size_t first, size_t step, std::vector<uint64_t> &residues,
+                const std::atomic<bool> *stop)
 {
     // Not zeroed here: the computation clears what it uses.
     const size_t size = width + (static_cast<uint64_t>(top) >= width ? static_cast<size_t>(sumOf(values)) : 0);
     const auto z = uninitialisedArray<W>(size);
     adviseHugePages(z.get(), size * sizeof(W));
-    for (size_t index = first; index < residues.size(); index += step) {
+    for (size_t index = first; index < count; index += step) {
         if (index == 0)
             transposedHalving(WrappingWord<W>{}, values, top, width, z.get(), stop);
         else if (index == 1)
             transposedHalving(OnesComplement<W>{}, values, top, width, z.get(), stop);
         else
             transposedHalving(ModPrime<W>{static_cast<W>(moduli.at(index))}, values, top, width, z.get(), stop);
-        residues[index] = z[0];
+        for (size_t i = 0; i < offsets.size(); ++i)
+            residues[i * count + index] = z[offsets[i]];
     }
 }
 
-void workOutResidues(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first,
-                     size_t step, std::vector<uint64_t> &out, const std::atomic<bool> *stop)
+void workOutResidues(const std::vector<int64_t> &values, int64_t top, size_t width, const std::vector<size_t> &offsets,
+                     Moduli moduli, size_t count, size_t first, size_t step, std::vector<uint64_t> &out,
+                     const std::atomic<bool> *stop)
 {
     if (moduli.wordBits == 8)
-        residuesIn<uint8_t>(values, top, width, moduli, first, step, out, stop);
+        residuesIn<uint8_t>(values, top, width, offsets, moduli, count, first, step, out, stop);
     else if (moduli.wordBits == 16)
-        residuesIn<uint16_t>(values, top, width, moduli, first, step, out, stop);
+        residuesIn<uint16_t>(values, top, width, offsets, moduli, count, first, step, out, stop);
     else if (moduli.wordBits == 32)
-        residuesIn<uint32_t>(values, top, width, moduli, first, step, out, stop);
+        residuesIn<uint32_t>(values, top, width, offsets, moduli, count, first, step, out, stop);
     else
-        residuesIn<uint64_t>(values, top, width, moduli, first, step, out, stop);
+        residuesIn<uint64_t>(values, top, width, offsets, moduli, count, first, step, out, stop);
 }
 
 #if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
 // A 32-bit build for any x86 processor: where it has SSE2, the same passes compiled for its
 // vector registers (every call inlined into this one), several times faster.
 __attribute__((target("sse2"), flatten)) void workOutResiduesInVectors(const std::vector<int64_t> &values, int64_t top,
-                                                                       size_t width, Moduli moduli, size_t first,
+                                                                       size_t width, const std::vector<size_t> &offsets,
+                                                                       Moduli moduli, size_t count, size_t first,
                                                                        size_t step, std::vector<uint64_t> &out,
                                                                        const std::atomic<bool> *stop)
 {
-    workOutResidues(values, top, width, moduli, first, step, out, stop);
+    workOutResidues(values, top, width, offsets, moduli, count, first, step, out, stop);
 }
 #endif
 
-void workOutResiduesFast(const std::vector<int64_t> &values, int64_t top, size_t width, Moduli moduli, size_t first,
-                         size_t step, std::vector<uint64_t> &out, const std::atomic<bool> *stop)
+void workOutResiduesFast(const std::vector<int64_t> &values, int64_t top, size_t width,
+                         const std::vector<size_t> &offsets, Moduli moduli, size_t count, size_t first, size_t step,
+                         std::vector<uint64_t> &out, const std::atomic<bool> *stop)
 {
 #if defined(__GNUC__) && defined(__i386__) && !defined(__SSE2__)
     if (__builtin_cpu_supports("sse2")) {
-        workOutResiduesInVectors(values, top, width, moduli, first, step, out, stop);
+        workOutResiduesInVectors(values, top, width, offsets, moduli, count, first, step, out, stop);
         return;
     }
 #endif
-    workOutResidues(values, top, width, moduli, first, step, out, stop);
+    workOutResidues(values, top, width, offsets, moduli, count, first, step, out, stop);
 }
 
 // The number below the product of the moduli with these residues, one for each of the first
@@ -266,7 +272,10 @@ uint64_t boundByMemory(int wordBits)
 }
 #endif
 
-bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budgetBytes, WideCount &out)
+// a(top), and a(m) for each m of alsoAt that the same passes work out (top - width < m < top) into
+// alsoFound.
+bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budgetBytes, WideCount &out,
+                    std::span<const int64_t> alsoAt, std::vector<std::pair<int64_t, WideCount>> *alsoFound)
 {
     if (top < 0 || kept.empty()) {
         out = WideCount(top == 0 ? 1 : 0);
@@ -285,7 +294,14 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
         if ((static_cast<uint64_t>(top) + 1) * limbs * sizeof(uint64_t) <= budgetBytes) {
             const auto z = uninitialisedArray<uint64_t>((static_cast<size_t>(top) + 1) * limbs);
             dispatch(limbs, std::make_index_sequence<kMaxLimbs>(), kept, top, static_cast<size_t>(top) + 1, z.get());
-            out = countFromLimbs(std::vector<uint64_t>(z.get(), z.get() + limbs));
+            const auto at = [&z, limbs, top](int64_t m) {
+                const uint64_t *element = z.get() + static_cast<size_t>(top - m) * limbs;
+                return countFromLimbs(std::vector<uint64_t>(element, element + limbs));
+            };
+            out = at(top);
+            for (const int64_t m : alsoAt)
+                if (alsoFound != nullptr && m >= 0 && m < top)
+                    alsoFound->emplace_back(m, at(m));
             return true;
         }
     }
@@ -346,26 +362,42 @@ bool singleBySeries(const std::vector<int64_t> &kept, int64_t top, size_t budget
     if (family.wordBits == 0)
         return false;
 
-    std::vector<uint64_t> found(moduli);
+    // The passes leave a(top - j) for every j below the width: those asked for are read as well.
+    std::vector<size_t> offsets{0};
+    std::vector<int64_t> also;
+    for (const int64_t m : alsoAt) {
+        if (alsoFound != nullptr && m >= 0 && m < top && static_cast<uint64_t>(top - m) < width) {
+            offsets.push_back(static_cast<size_t>(top - m));
+            also.push_back(m);
+        }
+    }
+    std::vector<uint64_t> found(moduli * offsets.size());
     HelperThread helper;
     if (twoThreads) {
         helper.start([&] {
             try {
-                workOutResiduesFast(kept, top, width, family, 1, 2, found, &helper.stopRequested());
+                workOutResiduesFast(kept, top, width, offsets, family, moduli, 1, 2, found, &helper.stopRequested());
             } catch (const Stopped &) {
             }
         });
     }
     // Without a helper this thread works out every residue.
-    workOutResiduesFast(kept, top, width, family, 0, helper.running() ? 2 : 1, found, nullptr);
+    workOutResiduesFast(kept, top, width, offsets, family, moduli, 0, helper.running() ? 2 : 1, found, nullptr);
     helper.join();
-    out = fromResidues(found, family);
+    const auto residuesOf = [&found, moduli](size_t i) {
+        return std::vector<uint64_t>(found.begin() + static_cast<ptrdiff_t>(i * moduli),
+                                     found.begin() + static_cast<ptrdiff_t>((i + 1) * moduli));
+    };
+    out = fromResidues(residuesOf(0), family);
+    for (size_t i = 0; i < also.size(); ++i)
+        alsoFound->emplace_back(also[i], fromResidues(residuesOf(i + 1), family));
     return true;
 }
 
 } // namespace
 
-bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out)
+bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size_t budgetBytes, WideCount &out,
+                              std::span<const int64_t> alsoAt, std::vector<std::pair<int64_t, WideCount>> *alsoFound)
 {
     std::vector<int64_t> kept = valuesUpTo(values, top);
     std::sort(kept.begin(), kept.end());
@@ -408,7 +440,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
             while (same < sums.size() && sums[same] == sums[i])
                 ++same;
             WideCount part;
-            counted = singleBySeries(small, top - sums[i], budgetBytes, part);
+            counted = singleBySeries(small, top - sums[i], budgetBytes, part, {}, nullptr);
             part.multiplyAdd(same - i, 0);
             total += part;
             i = same;
@@ -420,7 +452,7 @@ bool CoefficientBlock::single(std::span<const int64_t> values, int64_t top, size
     }
     // Largest first: each sweep of a halving shortens the vector by its values for the next.
     std::reverse(kept.begin(), kept.end());
-    return singleBySeries(kept, top, budgetBytes, out);
+    return singleBySeries(kept, top, budgetBytes, out, alsoAt, alsoFound);
 }
 
 } // namespace kgh

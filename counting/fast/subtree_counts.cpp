@@ -375,11 +375,8 @@ bool SubtreeCounts::countedWays(int slot, int64_t counted, WideCount &out)
         found = singleWays(slot, counted, out);
     else if (children <= kMostChildrenNs)
         found = waysByChildren(slot, counted, out);
-    if (found && children > kAtOnceNs) {
-        if (known_.size() >= kMostKnown)
-            known_.erase(known_.begin());
-        known_.push_back(KnownCount{slot, counted, out});
-    }
+    if (found && children > kAtOnceNs)
+        keep(slot, counted, out);
     return found;
 }
 
@@ -464,12 +461,36 @@ bool SubtreeCounts::waysByChildren(int slot, int64_t counted, WideCount &out)
 
 bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
 {
+    // Below a level the walk to a position asks for neighbouring children of one node: their
+    // remainders lie a count of the level's value apart, and the passes that tell this count
+    // tell those below it as well (down to the values' sum below it), which are kept.
+    std::vector<int64_t> siblings;
+    if (slot < levels_) {
+        const int64_t value = counted_[static_cast<size_t>(slot)];
+        for (int64_t m = counted - value; m >= 0 && siblings.size() < kSiblingsKept; m -= value)
+            siblings.push_back(m);
+    }
+    std::vector<std::pair<int64_t, WideCount>> found;
     try {
-        return CoefficientBlock::single(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted,
-                                        wholeCountRoom(), out);
+        if (!CoefficientBlock::single(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted,
+                                      wholeCountRoom(), out, siblings, &found))
+            return false;
     } catch (const std::bad_alloc &) {
         return false;
     }
+    for (const auto &[remainder, ways] : found)
+        keep(slot, remainder, ways);
+    return true;
+}
+
+void SubtreeCounts::keep(int slot, int64_t counted, const WideCount &ways)
+{
+    WideCount known;
+    if (knownWays(slot, counted, known))
+        return;
+    if (known_.size() >= kMostKnown)
+        known_.erase(known_.begin());
+    known_.push_back(KnownCount{slot, counted, ways});
 }
 
 size_t SubtreeCounts::heldBytes() const

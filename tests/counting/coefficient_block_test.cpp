@@ -96,6 +96,52 @@ TEST(SingleCoefficient, AgreesWithTheBlock)
     }
 }
 
+// The passes of the one coefficient leave those a little below it as well: each one asked for
+// that they reach (the values' sum below the top, or every one where the top is below that sum),
+// against the block; none below 0 or at or above the top, and none where the count is a sum over
+// the large values' tuples instead.
+TEST(SingleCoefficient, TellsTheCoefficientsJustBelowItsTop)
+{
+    const size_t ample = size_t{64} << 20;
+    const std::vector<int64_t> random10k{3019, 7023, 1234, 9999, 8765, 4321, 5555, 6666, 1111, 2222, 7777, 8888};
+    const struct {
+        const char *name;
+        std::vector<int64_t> values;
+        int64_t top;
+        size_t budgetBytes;
+        int64_t reach; // how far below the top they are told
+    } rows[] = {
+        {"random in 1..10^4 at 10^7 in residues", random10k, 10000000, ample, 66580},
+        {"random in 1..10^4 at 10^7, one residue at a time", random10k, 10000000, (66580 + 66580) * 2 + 100, 66580},
+        {"below the values' sum, in limbs", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 70, ample, 71},
+        {"large values' tuples",
+         {1, 2, 3, 5, 7, 11, 1000003, 2000003, 3000017, 5000011, 7000003, 9000011},
+         3000037,
+         ample,
+         0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int64_t> asked{row.top + 1, row.top, -3};
+        for (const int64_t below : {1, 7, 23, 1000, 33290, 66579, 66580, 200000})
+            asked.push_back(row.top - below);
+        kgh::WideCount single;
+        std::vector<std::pair<int64_t, kgh::WideCount>> found;
+        ASSERT_TRUE(kgh::CoefficientBlock::single(row.values, row.top, row.budgetBytes, single, asked, &found));
+        EXPECT_EQ(single.toDecimal(), fromBlock(row.values, row.top).toDecimal());
+        std::vector<int64_t> told;
+        for (const auto &[m, ways] : found) {
+            told.push_back(m);
+            EXPECT_EQ(ways.toDecimal(), fromBlock(row.values, m).toDecimal()) << "a(" << m << ")";
+        }
+        std::vector<int64_t> reached;
+        for (const int64_t m : asked)
+            if (m >= 0 && m < row.top && row.top - m < row.reach)
+                reached.push_back(m);
+        EXPECT_EQ(told, reached);
+    }
+}
+
 TEST(SingleCoefficient, LeavesWhatDoesNotFitUncounted)
 {
     kgh::WideCount ways;
