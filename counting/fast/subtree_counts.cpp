@@ -461,19 +461,22 @@ bool SubtreeCounts::waysByChildren(int slot, int64_t counted, WideCount &out)
 
 bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
 {
-    // Below a level the walk to a position asks for neighbouring children of one node: their
-    // remainders lie a count of the level's value apart, and the passes that tell this count
-    // tell those below it as well (down to the values' sum below it), which are kept.
-    std::vector<int64_t> siblings;
-    if (slot < levels_) {
-        const int64_t value = counted_[static_cast<size_t>(slot)];
-        for (int64_t m = counted - value; m >= 0 && siblings.size() < kSiblingsKept; m -= value)
-            siblings.push_back(m);
+    // The passes that tell this count tell those below it as well (down to the values' sum
+    // below it), and the walk to a position asks for some of them next: its neighbours in their
+    // node (a count of the level above's value apart), and the counts a count of this level's
+    // value apart, from two of which a child's count below follows (knownWays). Those are kept.
+    std::vector<int64_t> below;
+    for (const int neighbours : {slot + 1, slot}) {
+        if (neighbours > levels_)
+            continue;
+        const int64_t value = counted_[static_cast<size_t>(neighbours - 1)];
+        for (int64_t m = counted - value, k = 0; m >= 0 && k < kNeighboursKept; m -= value, ++k)
+            below.push_back(m);
     }
     std::vector<std::pair<int64_t, WideCount>> found;
     try {
         if (!CoefficientBlock::single(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted,
-                                      wholeCountRoom(), out, siblings, &found))
+                                      wholeCountRoom(), out, below, &found))
             return false;
     } catch (const std::bad_alloc &) {
         return false;

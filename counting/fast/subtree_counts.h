@@ -197,8 +197,9 @@ private:
     };
     std::vector<KnownCount> known_;
     static constexpr size_t kMostKnown = 256;
-    // The neighbours of a count worked out alone that are kept with it, where its passes tell them.
-    static constexpr size_t kSiblingsKept = 16;
+    // The counts below one worked out alone that are kept with it, of each spacing, where its
+    // passes tell them.
+    static constexpr int64_t kNeighboursKept = 16;
     void keep(int slot, int64_t counted, const WideCount &ways);
     // The sums met in the middle, once asked for (none where they would cost more than the
     // series).
