@@ -10,6 +10,7 @@
 #include "three_values.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -382,36 +383,43 @@ bool SubtreeCounts::countedWays(int slot, int64_t counted, WideCount &out)
 
 bool SubtreeCounts::knownWays(int slot, int64_t counted, WideCount &out) const
 {
-    const auto find = [this](int s, int64_t r, WideCount &ways) {
-        for (const KnownCount &known : known_) {
-            if (known.slot == s && known.remainder == r) {
-                ways = known.ways;
-                return true;
-            }
-        }
+    if (slot < 1 || slot > levels_ || counted < 0)
         return false;
-    };
-    if (find(slot, counted, out))
-        return true;
-    // The level above, with this remainder and one count of its value less: the walk to a
-    // position asks for a child's ways after those of it and every one after it, and of every
-    // one after it. (A remainder under the value has that child alone.)
-    if (slot >= levels_ || counted < 0)
-        return false;
-    const int64_t value = counted_[static_cast<size_t>(slot)];
-    WideCount from;
-    if (!find(slot + 1, counted, from))
-        return false;
-    WideCount after;
-    if (counted < value) {
-        out = from;
+    if (const auto found = known_[static_cast<size_t>(slot)].find(counted);
+        found != known_[static_cast<size_t>(slot)].end()) {
+        out = found->second;
         return true;
     }
-    if (!find(slot + 1, counted - value, after) || from < after)
-        return false;
-    out = from;
-    out -= after;
-    return true;
+    // From the counts of a level a few above: the ways of slots 1..slot are those of slots
+    // 1..level, summed with signs over the subsets of the values in between, each at the
+    // remainder less their sum (none below zero). The walk to a position asks for a child's ways
+    // after those of the level above it.
+    for (int level = slot + 1; level <= std::min(levels_, slot + kDerivedLevels); ++level) {
+        const auto &above = known_[static_cast<size_t>(level)];
+        if (above.empty())
+            continue;
+        const auto between = static_cast<size_t>(level - slot);
+        WideCount added;
+        WideCount taken;
+        bool all = true;
+        for (uint32_t subset = 0; subset < (uint32_t{1} << between) && all; ++subset) {
+            int64_t at = counted;
+            for (size_t i = 0; i < between; ++i)
+                at -= (subset >> i) & 1U ? counted_[static_cast<size_t>(slot) + i] : 0;
+            if (at < 0)
+                continue;
+            const auto found = above.find(at);
+            all = found != above.end();
+            if (all)
+                (std::popcount(subset) % 2 != 0 ? taken : added) += found->second;
+        }
+        if (all && !(added < taken)) {
+            out = added;
+            out -= taken;
+            return true;
+        }
+    }
+    return false;
 }
 
 double SubtreeCounts::childrenNs(int slot, int64_t counted) const
@@ -462,17 +470,29 @@ bool SubtreeCounts::waysByChildren(int slot, int64_t counted, WideCount &out)
 bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
 {
     // The passes that tell this count tell those below it as well (down to the values' sum
-    // below it), and the walk to a position asks for some of them next: its neighbours in their
-    // node (a count of the level above's value apart), and the counts a count of this level's
-    // value apart, from two of which a child's count below follows (knownWays). Those are kept.
+    // below it), and the walk to a position asks for some of them next: the other children of
+    // its node (a count of the level above's value apart), their children and theirs a few levels
+    // down, each of which follows from counts of this level (knownWays). Those remainders, the
+    // nearest first, are kept with it.
+    std::vector<int64_t> spacings;
+    for (int level = std::min(levels_, slot + 1); level >= std::max(2, slot - kDerivedLevels + 1); --level)
+        spacings.push_back(counted_[static_cast<size_t>(level - 1)]);
+    int64_t reach = 0;
+    for (size_t i = 0; i < static_cast<size_t>(slot); ++i)
+        reach += counted_[i] <= counted ? counted_[i] : 0;
     std::vector<int64_t> below;
-    for (const int neighbours : {slot + 1, slot}) {
-        if (neighbours > levels_)
-            continue;
-        const int64_t value = counted_[static_cast<size_t>(neighbours - 1)];
-        for (int64_t m = counted - value, k = 0; m >= 0 && k < kNeighboursKept; m -= value, ++k)
-            below.push_back(m);
-    }
+    const auto gather = [&](auto &self, size_t next, int64_t offset) -> void {
+        if (next == spacings.size()) {
+            if (offset > 0)
+                below.push_back(counted - offset);
+            return;
+        }
+        for (int64_t at = offset; at < reach && at <= counted && below.size() < kMostTold; at += spacings[next])
+            self(self, next + 1, at);
+    };
+    gather(gather, 0, 0);
+    std::sort(below.begin(), below.end(), std::greater<>());
+    below.erase(std::unique(below.begin(), below.end()), below.end());
     std::vector<std::pair<int64_t, WideCount>> found;
     try {
         if (!CoefficientBlock::single(std::span<const int64_t>(counted_.data(), static_cast<size_t>(slot)), counted,
@@ -488,12 +508,13 @@ bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
 
 void SubtreeCounts::keep(int slot, int64_t counted, const WideCount &ways)
 {
-    WideCount known;
-    if (knownWays(slot, counted, known))
-        return;
-    if (known_.size() >= kMostKnown)
-        known_.erase(known_.begin());
-    known_.push_back(KnownCount{slot, counted, ways});
+    if (knownCount_ >= kMostKnown) {
+        for (auto &level : known_)
+            level.clear();
+        knownCount_ = 0;
+    }
+    if (known_[static_cast<size_t>(slot)].emplace(counted, ways).second)
+        ++knownCount_;
 }
 
 size_t SubtreeCounts::heldBytes() const

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "barred_levels.h"
@@ -188,18 +189,17 @@ private:
     // whether one in 32-bit words turned out too narrow.
     std::unique_ptr<CoefficientBlock> every_;
     bool narrowWrapped_ = false;
-    // Counts that took long to find without a block (by children or a single coefficient),
-    // the latest last: the walk to a position asks some of them more than once.
-    struct KnownCount {
-        int slot;
-        int64_t remainder;
-        WideCount ways;
-    };
-    std::vector<KnownCount> known_;
-    static constexpr size_t kMostKnown = 256;
-    // The counts below one worked out alone that are kept with it, of each spacing, where its
-    // passes tell them.
-    static constexpr int64_t kNeighboursKept = 16;
+    // Counts that took long to find without a block (by children or a single coefficient), and
+    // those the same passes told besides, by slot and remainder: the walk to a position asks
+    // some of them more than once, and the counts of the levels a few below follow from them.
+    std::array<std::unordered_map<int64_t, WideCount>, kSlotCount + 1> known_;
+    size_t knownCount_ = 0;
+    static constexpr size_t kMostKnown = size_t{1} << 16;
+    // Levels below a known one whose counts follow from it, and the counts below one worked out
+    // alone that are kept with it (the remainders its node's children and their children down
+    // those levels need).
+    static constexpr int kDerivedLevels = 4;
+    static constexpr size_t kMostTold = 4096;
     void keep(int slot, int64_t counted, const WideCount &ways);
     // The sums met in the middle, once asked for (none where they would cost more than the
     // series).

@@ -493,15 +493,17 @@ TEST(SubtreeCounts, LargeValuesAgreeWithTheWholeCountsOfTheirLevels)
         int32_t remainder;
         bool kept = false; // told by the passes of a count asked before
     };
-    for (const Row row : {Row{4, 244538945}, Row{5, 301157659}, Row{6, 244654279}, Row{7, 250000001}, Row{8, 150000000},
-                          Row{9, 300000000}, Row{10, 283456789}, Row{11, 299999999},
-                          // One count of slot 11 less, then the level below: from the two above.
-                          Row{11, 299999999 - 2549695}, Row{10, 299999999},
-                          // Neighbours of slot 9's count above, one and three counts of slot 10
-                          // below it, and a child of slot 8 one count of slot 9 below it (from two
-                          // counts of slot 9 a count of slot 9 apart): kept from its passes.
-                          Row{9, 300000000 - 6872540, true}, Row{9, 300000000 - 3 * 6872540, true},
-                          Row{8, 300000000 - 7248922, true}}) {
+    for (const Row row :
+         {Row{4, 244538945}, Row{5, 301157659}, Row{6, 244654279}, Row{7, 250000001}, Row{8, 150000000},
+          Row{9, 300000000}, Row{10, 283456789}, Row{11, 299999999},
+          // One count of slot 11 less, then the level below: from the two above.
+          Row{11, 299999999 - 2549695}, Row{10, 299999999},
+          // Neighbours of slot 9's count above, one and three counts of slot 10
+          // below it, and counts a few levels below it down the counts of the
+          // levels in between (each from counts of slot 9 their values apart):
+          // kept from its passes.
+          Row{9, 300000000 - 6872540, true}, Row{9, 300000000 - 3 * 6872540, true}, Row{8, 300000000 - 7248922, true},
+          Row{7, 300000000 - 2 * 7248922, true}, Row{6, 300000000 - 7248922 - 5976649, true}}) {
         SCOPED_TRACE("slot " + std::to_string(row.slot) + ", remainder " + std::to_string(row.remainder));
         if (row.kept) {
             EXPECT_TRUE(counts->answersAtOnce(row.slot, row.remainder)) << "not kept with the count above it";
