@@ -141,14 +141,9 @@ uint64_t LeastSumsBound::walkCombinations(const WideCount &wanted, uint64_t step
         // The combinations with the fastest value's counts left, in a stretch.
         const uint64_t stretch = std::min<uint64_t>(steps - worked, 4096);
         uint64_t k = 0;
-        int64_t ahead = fastClass_ - kFetchAhead * fastStride % a;
-        if (ahead < 0)
-            ahead += a;
+        ClassesAhead ahead(least, a, fastClass_, -fastStride, ClassesAhead::kLead);
         for (; k < stretch && fastRest_ >= low; ++k) {
-            fetchAhead(least + ahead);
-            ahead -= fastStride;
-            if (ahead < 0)
-                ahead += a;
+            ahead.next();
             bound_ += static_cast<int64_t>(least[fastClass_]) <= fastRest_ ? 1 : 0;
             fastRest_ -= fast;
             fastClass_ -= fastStride;

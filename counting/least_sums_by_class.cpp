@@ -32,17 +32,12 @@ uint64_t LeastSumsByClass::pass(uint64_t steps)
             int64_t r = stepInCycle_ == 0 ? cycle_ : classNow_;
             const int64_t end = std::min<int64_t>(2 * length, stepInCycle_ + static_cast<int64_t>(steps - worked));
             int64_t k = stepInCycle_;
-            // The classes a cycle visits lie far apart: the one kFetchAhead steps on is fetched
-            // while these are worked on.
-            int64_t ahead = (r + kFetchAhead * stride % a) % a;
+            ClassesAhead ahead(least, a, r, stride, ClassesAhead::kLead);
             for (; k < end; ++k) {
                 int64_t next = r + stride;
                 if (next >= a)
                     next -= a;
-                fetchAhead(least + ahead);
-                ahead += stride;
-                if (ahead >= a)
-                    ahead -= a;
+                ahead.next();
                 const uint64_t sum = uint64_t{least[r]} + static_cast<uint64_t>(b);
                 const bool lower = least[r] != kNone && sum <= static_cast<uint64_t>(cap_) && sum < least[next];
                 if (lower)

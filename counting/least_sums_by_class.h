@@ -44,15 +44,35 @@ private:
     int64_t classNow_ = 0;
 };
 
-// Asks the processor for a class's least sum some steps before it is used: the classes a pass or
-// a walk visits lie far apart in memory (tens of MB for values of 10^7), and without this each
-// step would wait for its own.
-constexpr int64_t kFetchAhead = 128;
-inline void fetchAhead([[maybe_unused]] const uint32_t *at)
-{
+// Fetches the least sums a pass or a walk over the classes will look at some steps before it does:
+// it steps by a fixed step modulo their number, so they lie far apart in memory (tens of MB for
+// values of 10^7), and without this each step would wait for its own.
+class ClassesAhead {
+public:
+    // The walk looks at class `from` first, then steps by `step` (-classes < step < classes) and
+    // calls next() at each look; the class `lead` steps on is fetched then.
+    ClassesAhead(const uint32_t *least, int64_t classes, int64_t from, int64_t step, int64_t lead)
+        : least_(least), classes_(classes), step_(step < 0 ? step + classes : step),
+          at_((from + lead * step_ % classes) % classes)
+    {
+    }
+    void next()
+    {
 #if defined(__GNUC__)
-    __builtin_prefetch(at);
+        __builtin_prefetch(least_ + at_);
 #endif
-}
+        at_ += step_;
+        if (at_ >= classes_)
+            at_ -= classes_;
+    }
+
+    static constexpr int64_t kLead = 128;
+
+private:
+    const uint32_t *least_;
+    int64_t classes_;
+    int64_t step_;
+    int64_t at_;
+};
 
 } // namespace kgh

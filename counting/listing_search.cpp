@@ -14,7 +14,7 @@ namespace kgh {
 namespace {
 
 // The children of slot 4 whose classes are fetched ahead of the look at them.
-constexpr int64_t kListingFetchAhead = 8;
+constexpr int64_t kListingLead = 8;
 
 // The passes over the classes may take a step for every kScanStepsPerPassStep children the scans
 // have looked at (a pass's step misses the cache, a scan's does not), so that they cost the
@@ -114,19 +114,13 @@ int64_t ListingSearch::nextAtSlot4(const std::array<int32_t, 4> &values, int32_t
     if (upTo4 != nullptr && remainder - (int64_t{q} + 1) * value4 < 0 && !upTo4->pays(remainder - first * value4))
         return int64_t{q} + 1;
     if (const LeastSumsByClass *sums = sumsUpToSlot(3, {values[0], value2, value3, 0})) {
-        // The children's classes lie a fixed step apart, far apart in memory: each is fetched some
-        // children before it is looked at.
+        // The children's classes lie a fixed step apart: each is fetched some children before it
+        // is looked at.
         const int64_t classes = sums->classes();
-        const int64_t step = value4 % classes;
-        const int64_t lead = std::min<int64_t>(kListingFetchAhead, int64_t{q} + 1 - first);
-        int64_t ahead = (remainder - (first + lead) * value4) % classes;
-        if (ahead < 0)
-            ahead += classes;
+        ClassesAhead ahead(sums->least(), classes, (remainder - first * value4) % classes, -(value4 % classes),
+                           std::min<int64_t>(kListingLead, int64_t{q} + 1 - first));
         for (int64_t child = first; child <= q; ++child) {
-            fetchAhead(sums->least() + ahead);
-            ahead -= step;
-            if (ahead < 0)
-                ahead += classes;
+            ahead.next();
             if (sums->pays(remainder - child * value4))
                 return child;
         }
