@@ -10,7 +10,6 @@
 #include "three_values.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -95,6 +94,21 @@ constexpr uint64_t kFormulaSteps = 256;
 constexpr double kAtOnceNs = 100'000;
 constexpr double kBlockShare = 4;
 constexpr double kMostChildrenNs = 50'000'000;
+
+// The ways of slots 1..s are those of slots 1..level summed with signs over the subsets of the
+// values in between (those of slots s + 1..level), each at the remainder less their sum (none
+// below zero): calls visit(remainder, subtracted) for each term, and stops where it returns false
+// (then false).
+template <class Visit>
+bool eachSubsetTerm(std::span<const int64_t> between, int64_t remainder, Visit &&visit, bool subtracted = false)
+{
+    if (remainder < 0)
+        return true;
+    if (between.empty())
+        return visit(remainder, subtracted);
+    return eachSubsetTerm(between.subspan(1), remainder, visit, subtracted) &&
+           eachSubsetTerm(between.subspan(1), remainder - between.front(), visit, !subtracted);
+}
 
 // Up to this size a bar's table costs less than a block of series coefficients.
 constexpr int64_t kSmallBar = int64_t{1} << 16;
@@ -390,29 +404,21 @@ bool SubtreeCounts::knownWays(int slot, int64_t counted, WideCount &out) const
         out = found->second;
         return true;
     }
-    // From the counts of a level a few above: the ways of slots 1..slot are those of slots
-    // 1..level, summed with signs over the subsets of the values in between, each at the
-    // remainder less their sum (none below zero). The walk to a position asks for a child's ways
-    // after those of the level above it.
+    // From the counts of a level a few above (eachSubsetTerm): the walk to a position asks for a
+    // child's ways after those of the level above it.
     for (int level = slot + 1; level <= std::min(levels_, slot + kDerivedLevels); ++level) {
         const auto &above = known_[static_cast<size_t>(level)];
         if (above.empty())
             continue;
-        const auto between = static_cast<size_t>(level - slot);
         WideCount added;
         WideCount taken;
-        bool all = true;
-        for (uint32_t subset = 0; subset < (uint32_t{1} << between) && all; ++subset) {
-            int64_t at = counted;
-            for (size_t i = 0; i < between; ++i)
-                at -= (subset >> i) & 1U ? counted_[static_cast<size_t>(slot) + i] : 0;
-            if (at < 0)
-                continue;
+        const bool all = eachSubsetTerm(between(slot, level), counted, [&](int64_t at, bool subtracted) {
             const auto found = above.find(at);
-            all = found != above.end();
-            if (all)
-                (std::popcount(subset) % 2 != 0 ? taken : added) += found->second;
-        }
+            if (found == above.end())
+                return false;
+            (subtracted ? taken : added) += found->second;
+            return true;
+        });
         if (all && !(added < taken)) {
             out = added;
             out -= taken;
@@ -472,8 +478,8 @@ bool SubtreeCounts::singleWays(int slot, int64_t counted, WideCount &out)
     // The passes that tell this count tell those below it as well (down to the values' sum
     // below it), and the walk to a position asks for some of them next: the other children of
     // its node (a count of the level above's value apart), their children and theirs a few levels
-    // down, each of which follows from counts of this level (knownWays). Those remainders, the
-    // nearest first, are kept with it.
+    // down, each of which follows from counts of this level (knownWays). Those remainders (up to
+    // kMostTold) are kept with it.
     std::vector<int64_t> spacings;
     for (int level = std::min(levels_, slot + 1); level >= std::max(2, slot - kDerivedLevels + 1); --level)
         spacings.push_back(counted_[static_cast<size_t>(level - 1)]);
@@ -673,19 +679,10 @@ bool SubtreeCounts::seriesWays(int slot, int64_t remainder, WideCount &out)
     // values in between: a signed sum over the subsets of those values.
     const CoefficientBlock &block = cached->block;
     std::vector<uint64_t> sum(block.limbs(), 0);
-    const auto first = static_cast<size_t>(slot);
-    const auto last = static_cast<size_t>(cached->level);
-    const auto addSubsets = [&](auto &self, size_t next, int64_t index, bool odd) -> void {
-        if (index < 0)
-            return;
-        if (next == last) {
-            block.addTo(sum, index, odd);
-            return;
-        }
-        self(self, next + 1, index, odd);
-        self(self, next + 1, index - counted_[next], !odd);
-    };
-    addSubsets(addSubsets, first, remainder, false);
+    eachSubsetTerm(between(slot, cached->level), remainder, [&](int64_t index, bool subtracted) {
+        block.addTo(sum, index, subtracted);
+        return true;
+    });
     out = countFromLimbs(sum);
     return true;
 }

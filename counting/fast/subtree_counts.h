@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -201,6 +202,11 @@ private:
     static constexpr int kDerivedLevels = 4;
     static constexpr size_t kMostTold = 4096;
     void keep(int slot, int64_t counted, const WideCount &ways);
+    // The values of the slots above `slot` up to `level`.
+    std::span<const int64_t> between(int slot, int level) const
+    {
+        return std::span<const int64_t>(counted_).subspan(static_cast<size_t>(slot), static_cast<size_t>(level - slot));
+    }
     // The sums met in the middle, once asked for (none where they would cost more than the
     // series).
     std::unique_ptr<MeetInTheMiddle> sparse_;

@@ -25,12 +25,16 @@
 
 namespace {
 
+kgh::WideCount fromTable(const kgh::CoefficientBlock &table, int64_t index)
+{
+    std::vector<uint64_t> sum(table.limbs(), 0);
+    table.addTo(sum, index, false);
+    return kgh::countFromLimbs(sum);
+}
+
 kgh::WideCount fromBlock(const std::vector<int64_t> &values, int64_t top)
 {
-    const kgh::CoefficientBlock block = kgh::CoefficientBlock::compute(values, top, 1);
-    std::vector<uint64_t> sum(block.limbs(), 0);
-    block.addTo(sum, top, false);
-    return kgh::countFromLimbs(sum);
+    return fromTable(kgh::CoefficientBlock::compute(values, top, 1), top);
 }
 
 struct Row {
@@ -161,13 +165,6 @@ TEST(SingleCoefficient, AnExceptionFromTheKeepAliveEndsBothThreads)
         EXPECT_THROW(kgh::CoefficientBlock::single({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 120000}}, 2147483647,
                                                    size_t{64} << 20, ways),
                      std::runtime_error);
-}
-
-kgh::WideCount fromTable(const kgh::CoefficientBlock &table, int64_t index)
-{
-    std::vector<uint64_t> sum(table.limbs(), 0);
-    table.addTo(sum, index, false);
-    return kgh::countFromLimbs(sum);
 }
 
 struct TableRow {
